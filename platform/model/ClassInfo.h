@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/model/Event.h"
@@ -41,6 +42,9 @@ struct TEnumInfo {
   std::vector<std::string_view> Names;
 };
 
+// Identifiers that name some integer values of a property type (clTeal, DEFAULT_CHARSET).
+using TIntIdents = std::vector<std::pair<std::int64_t, std::string_view>>;
+
 // Identifies an event's signature so that methods bind only to events of their shape.
 using TEventTypeId = const void*;
 
@@ -50,6 +54,7 @@ struct TPropInfo {
   const TEnumInfo* Enum = nullptr;                      // Enum and Set
   const TClassInfo& (*ValueClass)() = nullptr;          // Object and Component
   TEventTypeId EventType = nullptr;                     // Event
+  const TIntIdents* Idents = nullptr;                   // Integer: named values (Color kind uses the colour table)
 
   // Accessors: read returns the field, write goes through the class's write accessor.
   float (*GetFloat)(const TObject&) = nullptr;
@@ -74,6 +79,10 @@ struct TPropInfo {
   }
   TPropInfo Stored(bool (*condition)(const TObject&)) && {
     StoredIf = condition;
+    return std::move(*this);
+  }
+  TPropInfo WithIdents(const TIntIdents* idents) && {
+    Idents = idents;
     return std::move(*this);
   }
   bool IsStored(const TObject& obj) const { return StoredIf == nullptr || StoredIf(obj); }

@@ -92,6 +92,13 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
   for (TComponent* c : components_) c->Notification(component, operation);
 }
 
+void TComponent::GetChildren(const std::function<void(TComponent*)>& proc, const TComponent* root) const {
+  if (root != this) return;
+  for (TComponent* c : components_) {
+    if (!c->HasParent()) proc(c);
+  }
+}
+
 void TComponent::InsertComponent(TComponent* component) {
   component->owner_ = this;
   components_.push_back(component);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,15 @@ class TComponent : public TPersistent {
 
   // Called by the reader once the whole description has been read and references resolved.
   virtual void Loaded() { loading_ = false; }
+
+  // The components written inside this one's block of a description, in order.
+  // The base lists the owned components that have no parent control.
+  virtual void GetChildren(const std::function<void(TComponent*)>& proc, const TComponent* root) const;
+  // A component with a parent (a control inside a windowed control) is written
+  // inside its parent's block and gets its parent back when read.
+  virtual bool HasParent() const { return false; }
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual void SetParentComponent(TComponent* /*parent*/) {}
 
   // Told of components inserted into or removed from the owner tree, and of free
   // notifications. The base forwards to every owned component.
