@@ -1,0 +1,55 @@
+// How a window's device organises colour, in the terms the view's palette uses.
+//
+// X11 has no numbered pixel formats. "Pixel format 1" of a window is the
+// colour organisation of the window's visual:
+//   - a visual with writable colour cells (PseudoColor, GrayScale, DirectColor)
+//     needs a palette; an 8-bit one is described with the 3-3-2 layout, red
+//     lowest (red 3 bits at shift 0, green 3 at 3, blue 2 at 6);
+//   - any other visual (TrueColor, StaticColor, StaticGray) needs none and is
+//     described by its channel masks.
+// This header has no X11 or Qt types, so pure code can use the descriptions.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// An X window id (XID); 0 is no window.
+using TNativeWindow = unsigned long;
+
+inline constexpr std::uint32_t PFD_DRAW_TO_WINDOW = 0x04;
+inline constexpr std::uint32_t PFD_NEED_PALETTE = 0x80;
+
+inline constexpr std::uint8_t PFD_TYPE_RGBA = 0;
+inline constexpr std::uint8_t PFD_TYPE_COLORINDEX = 1;
+
+struct TPixelFormatDescriptor {
+  std::uint32_t dwFlags = 0;
+  std::uint8_t iPixelType = PFD_TYPE_RGBA;
+  std::uint8_t cColorBits = 0;
+  std::uint8_t cRedBits = 0;
+  std::uint8_t cRedShift = 0;
+  std::uint8_t cGreenBits = 0;
+  std::uint8_t cGreenShift = 0;
+  std::uint8_t cBlueBits = 0;
+  std::uint8_t cBlueShift = 0;
+
+  friend bool operator==(const TPixelFormatDescriptor&, const TPixelFormatDescriptor&) = default;
+};
+
+struct TPaletteEntry {
+  std::uint8_t peRed = 0;
+  std::uint8_t peGreen = 0;
+  std::uint8_t peBlue = 0;
+  std::uint8_t peFlags = 0;
+
+  friend bool operator==(const TPaletteEntry&, const TPaletteEntry&) = default;
+};
+
+// A logical palette always has 256 entries, whatever the device reports.
+inline constexpr int kPaletteEntryCount = 256;
+using TPaletteEntries = std::array<TPaletteEntry, kPaletteEntryCount>;
+
+// Describes the colour organisation of `window`'s visual. A window that cannot
+// be described (no X display, unknown window) gives an all-zero descriptor,
+// which needs no palette, so the view then takes the ordinary RGBA path.
+TPixelFormatDescriptor DescribePixelFormat(TNativeWindow window);
