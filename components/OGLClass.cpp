@@ -180,5 +180,7 @@ void TOGLFog::CopySettings(const TPersistent* source) {
   start_depth_ = fog->start_depth_;
   end_depth_ = fog->end_depth_;
   if (color_) color_->CopySettings(fog->color_.get());
+  // The hint is a setting like the others; a copy that left it behind would lose it.
+  quality_ = fog->quality_;
   Changed();
 }
