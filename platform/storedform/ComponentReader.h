@@ -1,0 +1,19 @@
+// Applies a parsed description to components: creates the components it
+// names, applies every value in description order through the published
+// properties (or, for names no property has, the values registered in
+// RegisterStoredValues), resolves component references at the end, binds
+// events to the root's published methods, and calls Loaded.
+#pragma once
+
+#include <memory>
+
+#include "platform/model/Component.h"
+#include "platform/storedform/Description.h"
+
+// The description's class must be the root's class or one of its bases.
+// On error (EReadError) every component created so far is destroyed and the
+// root is left with the values applied before the error, not loading.
+void ApplyDescription(const TStoredObject& description, TComponent& root);
+
+// Constructs the root from the description's class name, then applies the rest.
+std::unique_ptr<TComponent> CreateFromDescription(const TStoredObject& description);

@@ -1,0 +1,75 @@
+// The neutral form of a component description: objects holding named values
+// and nested objects, independent of the encoding and of the classes named.
+//
+// Both encodings parse into this tree and are written from it, so conversion
+// between them needs no component classes, and every value keeps the place in
+// the input it came from for error messages.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A place in an input: line and column (from 1) of a text, or a byte offset of binary data.
+struct TSourcePos {
+  bool IsText = false;
+  int Line = 0;
+  int Column = 0;
+  std::size_t Offset = 0;
+
+  static TSourcePos InText(int line, int column) { return {true, line, column, 0}; }
+  static TSourcePos InBinary(std::size_t offset) { return {false, 0, 0, offset}; }
+  std::string ToString() const;  // "12:5" or "offset 130"
+};
+
+struct TStoredValue {
+  enum class Kind {
+    Integer,  // 64-bit signed
+    Float,    // extended precision
+    String,   // UTF-8
+    Ident,    // enumeration member, Boolean, colour or constant name, component or method name
+    Set,      // list of member names
+  };
+  Kind ValueKind = Kind::Integer;
+  std::int64_t Int = 0;
+  long double Real = 0;
+  std::string Text;               // String and Ident
+  std::vector<std::string> Members;  // Set
+
+  static TStoredValue Integer(std::int64_t v);
+  static TStoredValue Float(long double v);
+  static TStoredValue String(std::string v);
+  static TStoredValue Ident(std::string v);
+  static TStoredValue Set(std::vector<std::string> members);
+};
+
+struct TStoredEntry {
+  std::string Name;  // dotted for subobject values ("Fog.Color.Color")
+  TStoredValue Value;
+  TSourcePos Pos;
+};
+
+struct TStoredObject {
+  std::string ClassName;
+  std::string Name;  // may be empty
+  std::vector<TStoredEntry> Entries;
+  std::vector<TStoredObject> Children;
+  TSourcePos Pos;
+};
+
+// Limits that keep hostile input from exhausting the stack or memory.
+namespace description_limits {
+inline constexpr int kMaxDepth = 32;                        // nesting of objects
+inline constexpr std::size_t kMaxIdent = 255;               // class, object, value and member names
+inline constexpr std::size_t kMaxString = 1u << 20;         // bytes of one string value
+inline constexpr std::size_t kMaxSetMembers = 64;
+inline constexpr std::size_t kMaxObjects = 4096;            // objects in one description
+inline constexpr std::size_t kMaxInput = 64u << 20;         // bytes of one description
+}  // namespace description_limits
+
+// A name as both encodings accept it: a letter or underscore, then letters, digits, underscores.
+bool IsIdent(std::string_view text);
+// A value name: identifiers joined by points ("Fog.Color.Color").
+bool IsDottedName(std::string_view text);

@@ -1,0 +1,34 @@
+// Reading and writing component descriptions, in text or binary encoding.
+//
+//   std::string text = WriteComponent(form, TDescriptionFormat::Text);
+//   ReadComponent(text, *otherForm);                 // into an existing root
+//   std::unique_ptr<TComponent> c = ReadNewComponent(bytes);  // root made from its class name
+//
+// Reading detects the encoding by the binary signature. Every malformed input
+// ends in one EReadError naming the place (line:column, or byte offset) and
+// the problem; no component made by the failed read survives it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/model/Component.h"
+#include "platform/storedform/Description.h"
+#include "platform/storedform/ReadError.h"
+
+enum class TDescriptionFormat { Text, Binary };
+
+TDescriptionFormat DetectFormat(std::string_view data);
+TStoredObject ParseDescription(std::string_view data);  // either encoding
+std::string FormatDescription(const TStoredObject& description, TDescriptionFormat format);
+
+std::string WriteComponent(const TComponent& root, TDescriptionFormat format = TDescriptionFormat::Text);
+
+// Reads into `root`, whose class must be the description's class or derive from it.
+// On EReadError the root keeps the values applied before the error and is no
+// longer loading; components the read created are destroyed; Loaded is not called.
+void ReadComponent(std::string_view data, TComponent& root);
+
+// Constructs the root (no owner) from the class the description names, then reads into it.
+std::unique_ptr<TComponent> ReadNewComponent(std::string_view data);

@@ -1,0 +1,256 @@
+// The two encodings and the neutral tree between them, without component classes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "platform/storedform/BinaryFormat.h"
+#include "platform/storedform/Extended.h"
+#include "platform/storedform/StoredForm.h"
+#include "platform/storedform/TextFormat.h"
+
+namespace {
+
+std::uint32_t Bits(float f) {
+  std::uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+TEST(StoredFloat, EverySingleSurvivesTextAndBinaryBitForBit) {
+  const float cases[] = {0.2f,
+                         0.1f,
+                         1000.0f,
+                         45.0f,
+                         -0.0f,
+                         1.0f / 3.0f,
+                         std::numeric_limits<float>::denorm_min(),
+                         std::numeric_limits<float>::min(),
+                         std::numeric_limits<float>::max(),
+                         -std::numeric_limits<float>::max(),
+                         1e-30f,
+                         123456789.0f,
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+  for (float f : cases) {
+    const long double wide = f;
+    const std::string text = FloatToText(wide);
+    SCOPED_TRACE(text);
+    // Never mistaken for an integer by the reader.
+    EXPECT_NE(text.find_first_of(".EIN"), std::string::npos);
+    const auto back = TextToFloat(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(std::memcmp(&*back, &wide, 10), 0) << "text does not give back the same extended value";
+    EXPECT_EQ(Bits(ToSingle(*back)), Bits(f));
+
+    const auto from_bytes = DecodeExtended(EncodeExtended(wide));
+    ASSERT_TRUE(from_bytes);
+    EXPECT_EQ(Bits(ToSingle(*from_bytes)), Bits(f));
+  }
+}
+
+TEST(StoredFloat, TextIsTheShortestExactDecimal) {
+  EXPECT_EQ(FloatToText(0.2f), "0.20000000298023223877");
+  EXPECT_EQ(FloatToText(1000.0f), "1000.0");
+  EXPECT_EQ(FloatToText(-0.0f), "-0.0");
+  EXPECT_EQ(FloatToText(1.5e-20L), "1.5E-20");
+  EXPECT_EQ(FloatToText(std::nanf("")), "NAN");
+}
+
+TEST(StoredFloat, ExtendedLayoutIsX87LittleEndian) {
+  const TExtendedBytes one{0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F};
+  EXPECT_EQ(EncodeExtended(1.0L), one);
+  const TExtendedBytes minus_two{0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0xC0};
+  EXPECT_EQ(EncodeExtended(-2.0L), minus_two);
+  // An unnormal (exponent set, integer bit clear) is not a value any FPU writes.
+  const TExtendedBytes unnormal{0, 0, 0, 0, 0, 0, 0, 0x00, 0xFF, 0x3F};
+  EXPECT_FALSE(DecodeExtended(unnormal));
+}
+
+TEST(StoredFloat, RoundingToSingleIsToNearestWithInfinityBeyondRange) {
+  EXPECT_EQ(ToSingle(0.2L), 0.2f);
+  const long double max = std::numeric_limits<float>::max();
+  EXPECT_EQ(ToSingle(max + std::ldexp(1.0L, 102)), std::numeric_limits<float>::max());
+  EXPECT_TRUE(std::isinf(ToSingle(max + std::ldexp(1.0L, 103))));
+  EXPECT_TRUE(std::isinf(ToSingle(-1e4000L)));
+  EXPECT_TRUE(std::isnan(ToSingle(std::numeric_limits<long double>::quiet_NaN())));
+}
+
+// A description using every value kind, as the text writer lays it out.
+const char kSample[] =
+    "object Form1: TForm1\n"
+    "  Caption = 'Posi'#231#227'o da C'#226'mera em Z'\n"
+    "  Quote = 'it''s'\n"
+    "  Empty = ''\n"
+    "  Long =\n"
+    "    'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa' +\n"
+    "    'bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb' +\n"
+    "    'cc'#10'd'\n"
+    "  Font.Charset = DEFAULT_CHARSET\n"
+    "  Font.Height = -11\n"
+    "  Font.Style = [fsBold, fsItalic]\n"
+    "  NoStyle = []\n"
+    "  Big = 4294967296\n"
+    "  Small = -129\n"
+    "  Visible = False\n"
+    "  Enabled = True\n"
+    "  Position.Y = 0.20000000298023223877\n"
+    "  ViewFar = 1000.0\n"
+    "  Far = -INF\n"
+    "  object Cam: TOGLCamera\n"
+    "    Left = 160\n"
+    "  end\n"
+    "  object TUnnamed\n"
+    "    object Inner: TThing\n"
+    "    end\n"
+    "  end\n"
+    "end\n";
+
+TEST(StoredEncodings, TextToBinaryToTextIsByteIdentical) {
+  const TStoredObject tree = ParseText(kSample);
+  const std::string binary = FormatBinary(tree);
+  EXPECT_TRUE(IsBinaryDescription(binary));
+  EXPECT_EQ(FormatText(ParseBinary(binary)), kSample);
+  EXPECT_EQ(FormatBinary(ParseBinary(binary)), binary);
+}
+
+TEST(StoredEncodings, TextReadsNonAsciiAsUtf8) {
+  const TStoredObject tree = ParseText(kSample);
+  EXPECT_EQ(tree.Entries.at(0).Value.Text, "Posição da Câmera em Z");
+  EXPECT_EQ(tree.Entries.at(1).Value.Text, "it's");
+  EXPECT_EQ(tree.Entries.at(3).Value.Text,
+            std::string(63, 'a') + std::string(63, 'b') + "cc\nd");
+  EXPECT_EQ(tree.Children.at(1).Name, "");
+  EXPECT_EQ(tree.Children.at(1).ClassName, "TUnnamed");
+}
+
+TEST(StoredEncodings, BinaryIntegersTakeTheSmallestWidth) {
+  struct Case {
+    std::int64_t value;
+    std::size_t payload;
+  };
+  const Case cases[] = {{0, 1}, {-128, 1}, {127, 1}, {128, 2}, {-32768, 2}, {32768, 4}, {INT32_MIN, 4},
+                        {std::int64_t{INT32_MAX} + 1, 8}, {INT64_MIN, 8}};
+  for (const Case& c : cases) {
+    TStoredObject obj;
+    obj.ClassName = "T";
+    obj.Entries.push_back({"V", TStoredValue::Integer(c.value), {}});
+    const std::string bytes = FormatBinary(obj);
+    // signature, "T", empty name, "V", tag, payload, two ends
+    EXPECT_EQ(bytes.size(), kBinarySignature.size() + 2 + 1 + 2 + 1 + c.payload + 2) << c.value;
+    EXPECT_EQ(ParseBinary(bytes).Entries.at(0).Value.Int, c.value);
+  }
+}
+
+TEST(StoredEncodings, HandEditedTextForms) {
+  struct Case {
+    const char* value;
+    TStoredValue::Kind kind;
+    const char* text;
+    std::int64_t integer;
+  };
+  const Case cases[] = {
+      {"'a' + 'b'", TStoredValue::Kind::String, "ab", 0},
+      {"'a' +\n\n   'b'", TStoredValue::Kind::String, "ab", 0},
+      {"'line'#13#10'next'", TStoredValue::Kind::String, "line\r\nnext", 0},
+      {"#$41#66", TStoredValue::Kind::String, "AB", 0},
+      {"'Câmera'", TStoredValue::Kind::String, "Câmera", 0},  // UTF-8 typed straight in
+      {"$FF", TStoredValue::Kind::Integer, "", 255},
+      {"+7", TStoredValue::Kind::Integer, "", 7},
+      {"true", TStoredValue::Kind::Ident, "true", 0},
+      {"[ fsBold ,fsItalic ]", TStoredValue::Kind::Set, "", 0},
+      {"1.", TStoredValue::Kind::Float, "", 0},
+      {"2e3", TStoredValue::Kind::Float, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const TStoredObject tree = ParseText(std::string("OBJECT A: TA\r\n\tV = ") + c.value + "\r\nEND");
+    const TStoredValue& v = tree.Entries.at(0).Value;
+    EXPECT_EQ(v.ValueKind, c.kind);
+    if (c.kind == TStoredValue::Kind::String || c.kind == TStoredValue::Kind::Ident) {
+      EXPECT_EQ(v.Text, c.text);
+    }
+    if (c.kind == TStoredValue::Kind::Integer) {
+      EXPECT_EQ(v.Int, c.integer);
+    }
+  }
+}
+
+void ExpectReadError(std::string_view data, const std::string& where, const std::string& problem,
+                     TStoredObject (*parse)(std::string_view) = ParseDescription) {
+  try {
+    parse(data);
+    ADD_FAILURE() << "no error for " << testing::PrintToString(std::string(data));
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Position().ToString(), where) << e.what();
+    EXPECT_NE(e.Problem().find(problem), std::string::npos) << e.what();
+  }
+}
+
+TEST(StoredEncodings, MalformedTextNamesLineColumnAndProblem) {
+  struct Case {
+    const char* text;
+    const char* where;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"", "1:1", "Expected 'object' but found end of file"},
+      {"object A: TA\n  X = 1\n", "3:1", "Expected a value name or 'end' but found end of file"},
+      {"object A: TA\n  X 1\nend", "2:5", "Expected '='"},
+      {"object A: TA\n  X = 'abc\nend", "2:7", "Unterminated string"},
+      {"object A: TA\n  X = 1.5.3\nend", "2:10", "Invalid number"},
+      {"object A: TA\n  X = 99999999999999999999\nend", "2:7", "Integer out of range"},
+      {"object A: TA\n  X = #55296\nend", "2:7", "Invalid character code"},  // a surrogate
+      {"object A: TA\n  X = '\xC3('\nend", "2:7", "not valid UTF-8"},
+      {"object A: TA\n  X = 'a' +\nend", "3:1", "Expected a string after '+'"},
+      {"object A: TA\n  X = [a,]\nend", "2:10", "Expected a set member"},
+      {"object A: TA\n  X = @\nend", "2:7", "Invalid character '@'"},
+      {"object A: TA\n  X. = 1\nend", "2:6", "Expected a value name after '.'"},
+      {"object A: TA\nend\nend", "3:1", "Expected end of description"},
+      {"object A: TA\n  X = =\nend", "2:7", "Expected a value but found '='"},
+  };
+  for (const Case& c : cases) ExpectReadError(c.text, c.where, c.problem);
+
+  std::string deep;
+  for (int i = 0; i < 40; ++i) deep += "object A: TA\n";
+  ExpectReadError(deep, "33:1", "Objects nested too deeply");
+}
+
+TEST(StoredEncodings, MalformedBinaryNamesOffsetAndProblem) {
+  using namespace std::string_literals;
+  const std::string sig(kBinarySignature);
+  struct Case {
+    std::string data;
+    const char* where;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {sig + "\x02TA\x00\x01V\x0E"s, "offset 11", "Invalid value tag 14"},
+      {sig + "\x02TA\x00\x01V\x05\0\0\0\0\0\0\0\0\xFF\x3F\0\0"s, "offset 12", "Invalid extended float"},
+      {sig + "\x02TA\x00\x01V\x06\xFF\xFF\xFF\x7F"s, "offset 11", "String too long"},
+      {sig + "\x02TA\x00\x01V\x06\x02\0\0\0\xC3(\0\0"s, "offset 16", "not valid UTF-8"},
+      {sig + "\x02"s + "1A"s, "offset 5", "Invalid class name"},
+      {sig + "\x02TA\x00\x02V.\x01\x01\0\0"s, "offset 9", "Invalid value name"},
+      {sig + "\x02TA\x00\x00\x00\x00"s, "offset 11", "Data after the end"},
+      {sig + "\x02TA\x00\x01V\x07\x03INF\0\0"s, "offset 11", "Invalid identifier"},
+      {sig + "\x02TA\x00\x01V\x01"s, "offset 12", "Unexpected end of data"},
+  };
+  for (const Case& c : cases) ExpectReadError(c.data, c.where, c.problem);
+  ExpectReadError("OGLF\x02", "offset 0", "signature", ParseBinary);
+
+  std::string deep = sig;
+  for (int i = 0; i < 40; ++i) deep += "\x02TA\x00\x00"s;
+  ExpectReadError(deep, "offset " + std::to_string(5 + 32 * 5), "Objects nested too deeply");
+}
+
+TEST(StoredEncodings, EveryTruncationOfABinaryDescriptionIsAnError) {
+  const std::string binary = FormatBinary(ParseText(kSample));
+  for (std::size_t length = 0; length < binary.size(); ++length) {
+    // Short prefixes lack the signature and would be read as text: parse as binary.
+    EXPECT_THROW(ParseBinary(std::string_view(binary).substr(0, length)), EReadError) << length;
+  }
+}
+
+}  // namespace
