@@ -71,8 +71,6 @@ class TOGLVector : public TOGLProperty {
   DECLARE_CLASS_INFO(TOGLVector)
 
  public:
-  TOGLVector() = default;
-
   float X() const { return x_; }
   float Y() const { return y_; }
   float Z() const { return z_; }
@@ -104,8 +102,6 @@ class TOGLColor : public TOGLProperty {
   DECLARE_CLASS_INFO(TOGLColor)
 
  public:
-  TOGLColor() = default;
-
   TColor Color() const { return color_; }
   void SetColor(TColor value);
 
@@ -124,8 +120,6 @@ class TOGLCoordinates : public TOGLProperty {
   DECLARE_CLASS_INFO(TOGLCoordinates)
 
  public:
-  TOGLCoordinates() = default;
-
   bool Visible() const { return visible_; }
   void SetVisible(bool value);
   float Length() const { return length_; }
