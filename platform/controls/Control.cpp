@@ -1,0 +1,172 @@
+#include "platform/controls/Control.h"
+
+#include <QCursor>
+#include <QWidget>
+
+#include "platform/controls/WinControl.h"
+#include "platform/controls/WindowLink.h"
+#include "platform/model/Exception.h"
+
+namespace {
+const TIntIdents kCursorIdents{
+    {crDefault, "crDefault"}, {crNone, "crNone"},           {crArrow, "crArrow"},         {crCross, "crCross"},
+    {crIBeam, "crIBeam"},     {crHourGlass, "crHourGlass"}, {crHandPoint, "crHandPoint"},
+};
+
+Qt::CursorShape CursorShape(TCursor cursor) {
+  switch (cursor) {
+    case crNone: return Qt::BlankCursor;
+    case crCross: return Qt::CrossCursor;
+    case crIBeam: return Qt::IBeamCursor;
+    case crHourGlass: return Qt::WaitCursor;
+    case crHandPoint: return Qt::PointingHandCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+}  // namespace
+
+// Only the bounds and these three are published here; subclasses publish the
+// rest of the control properties again where they want them.
+DEFINE_CLASS_INFO(TControl, TComponent,
+                  TProperties{
+                      published::Integer<&TControl::Left, &TControl::SetLeft>("Left"),
+                      published::Integer<&TControl::Top, &TControl::SetTop>("Top"),
+                      published::Integer<&TControl::Width, &TControl::SetWidth>("Width"),
+                      published::Integer<&TControl::Height, &TControl::SetHeight>("Height"),
+                      published::Integer<&TControl::Cursor, &TControl::SetCursor>("Cursor")
+                          .Default(crDefault)
+                          .WithIdents(&kCursorIdents),
+                      published::String<&TControl::Hint, &TControl::SetHint>("Hint"),
+                      published::Integer<&TControl::HelpContext, &TControl::SetHelpContext>("HelpContext")
+                          .Default(0),
+                  })
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
+
+TControl::~TControl() {
+  BeginDestruction();
+  SetParent(nullptr);
+  link_.reset();
+}
+
+QWidget* TControl::Widget() const { return link_ ? link_->Widget() : nullptr; }
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  if (QWidget* w = Widget()) {
+    if (w->isWindow()) {
+      w->move(left, top);
+      w->resize(width, height);
+    } else {
+      w->setGeometry(left, top, width, height);
+    }
+  }
+}
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent == parent_) return;
+  for (TWinControl* p = parent; p; p = p->Parent()) {
+    if (p == this) throw EInvalidOperation("A control cannot have itself or a child as its parent");
+  }
+  if (parent_) {
+    ParentWindowDestroying();
+    parent_->RemoveControl(this);
+  }
+  if (parent) {
+    parent->InsertControl(this);
+    if (parent->HandleAllocated()) ParentWindowCreated();
+  }
+}
+
+void TControl::SetVisible(bool visible) {
+  visible_ = visible;
+  if (QWidget* w = Widget()) w->setVisible(visible);
+}
+
+void TControl::SetTabStop(bool tab_stop) {
+  tab_stop_ = tab_stop;
+  if (link_) ApplyWidgetState();
+}
+
+void TControl::SetCursor(TCursor cursor) {
+  cursor_ = cursor;
+  if (link_) ApplyWidgetState();
+}
+
+void TControl::SetHint(const std::string& hint) {
+  hint_ = hint;
+  if (link_) ApplyWidgetState();
+}
+
+TComponent* TControl::GetParentComponent() const { return parent_; }
+
+void TControl::SetParentComponent(TComponent* parent) {
+  if (auto* p = dynamic_cast<TWinControl*>(parent)) SetParent(p);
+}
+
+bool TControl::SystemPaletteChanged(bool /*foreground*/) { return false; }
+
+std::unique_ptr<QWidget> TControl::CreateWidget(QWidget* /*parent*/) { return nullptr; }
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  on_mouse_down_(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) { on_mouse_move_(this, shift, x, y); }
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  on_mouse_up_(this, button, shift, x, y);
+}
+
+void TControl::Click() { on_click_(this); }
+void TControl::DoEnter() { on_enter_(this); }
+void TControl::DoExit() { on_exit_(this); }
+
+void TControl::WidgetGeometryChanged() {
+  const QWidget* w = Widget();
+  if (!w || w->isWindow()) return;
+  const QRect g = w->geometry();
+  left_ = g.x();
+  top_ = g.y();
+  width_ = g.width();
+  height_ = g.height();
+}
+
+void TControl::ParentWindowCreated() {
+  if (link_ || !parent_) return;
+  std::unique_ptr<QWidget> widget = CreateWidget(parent_->Handle());
+  if (widget) AttachWidget(std::move(widget));
+}
+
+void TControl::ParentWindowDestroying() { DetachWidget(); }
+
+void TControl::AttachWidget(std::unique_ptr<QWidget> widget) {
+  QWidget* w = widget.get();
+  link_ = std::make_unique<TWindowLink>(*this, dynamic_cast<TWinControl*>(this), std::move(widget));
+  if (w->isWindow()) {
+    w->move(left_, top_);
+    w->resize(width_, height_);
+  } else {
+    w->setGeometry(left_, top_, width_, height_);
+  }
+  ApplyWidgetState();
+}
+
+void TControl::DetachWidget() { link_.reset(); }
+
+void TControl::ApplyWidgetState() {
+  QWidget* w = Widget();
+  if (!w) return;
+  if (cursor_ == crDefault) {
+    w->unsetCursor();
+  } else {
+    w->setCursor(QCursor(CursorShape(cursor_)));
+  }
+  w->setToolTip(QString::fromStdString(hint_));
+  // A top-level window is shown by its own rules (WS_VISIBLE, SetVisible).
+  if (!w->isWindow()) w->setVisible(visible_);
+}

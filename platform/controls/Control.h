@@ -1,0 +1,147 @@
+// TControl: a component with a place on a parent window.
+//
+// A control has bounds (Left, Top, Width, Height) in its parent's client
+// coordinates and may belong to a windowed parent (TWinControl). A control that
+// is not windowed can still show a widget of its own: override CreateWidget,
+// and the widget is made inside the parent's window whenever that window exists,
+// placed at the control's bounds, and destroyed with it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/controls/ControlTypes.h"
+#include "platform/model/Color.h"
+#include "platform/model/Component.h"
+
+class QWidget;
+class TWinControl;
+class TWindowLink;
+
+class TControl : public TComponent {
+  DECLARE_CLASS_INFO(TControl)
+
+ public:
+  explicit TControl(TComponent* owner);
+  ~TControl() override;
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetLeft(int left) { SetBounds(left, top_, width_, height_); }
+  void SetTop(int top) { SetBounds(left_, top, width_, height_); }
+  void SetWidth(int width) { SetBounds(left_, top_, width, height_); }
+  void SetHeight(int height) { SetBounds(left_, top_, width_, height); }
+  virtual void SetBounds(int left, int top, int width, int height);
+
+  // The client area; a plain control has no frame, so it is the whole control.
+  virtual int ClientWidth() const { return width_; }
+  virtual int ClientHeight() const { return height_; }
+  virtual void SetClientWidth(int width) { SetWidth(width); }
+  virtual void SetClientHeight(int height) { SetHeight(height); }
+
+  TWinControl* Parent() const { return parent_; }
+  // Moves the control into `parent` (none: out of any). A windowed control's
+  // window does not survive the move; it is made again under the new parent.
+  virtual void SetParent(TWinControl* parent);
+
+  bool Visible() const { return visible_; }
+  virtual void SetVisible(bool visible);
+  TColor Color() const { return color_; }
+  virtual void SetColor(TColor color) { color_ = color; }
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign align) { align_ = align; }
+  bool TabStop() const { return tab_stop_; }
+  void SetTabStop(bool tab_stop);
+  int TabOrder() const { return tab_order_; }
+  void SetTabOrder(int tab_order) { tab_order_ = tab_order; }
+  TCursor Cursor() const { return cursor_; }
+  void SetCursor(TCursor cursor);
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& hint);
+  int HelpContext() const { return help_context_; }
+  void SetHelpContext(int context) { help_context_ = context; }
+
+  const TNotifyEvent& OnClick() const { return on_click_; }
+  void SetOnClick(const TNotifyEvent& e) { on_click_ = e; }
+  const TNotifyEvent& OnEnter() const { return on_enter_; }
+  void SetOnEnter(const TNotifyEvent& e) { on_enter_ = e; }
+  const TNotifyEvent& OnExit() const { return on_exit_; }
+  void SetOnExit(const TNotifyEvent& e) { on_exit_ = e; }
+  const TMouseEvent& OnMouseDown() const { return on_mouse_down_; }
+  void SetOnMouseDown(const TMouseEvent& e) { on_mouse_down_ = e; }
+  const TMouseMoveEvent& OnMouseMove() const { return on_mouse_move_; }
+  void SetOnMouseMove(const TMouseMoveEvent& e) { on_mouse_move_ = e; }
+  const TMouseEvent& OnMouseUp() const { return on_mouse_up_; }
+  void SetOnMouseUp(const TMouseEvent& e) { on_mouse_up_ = e; }
+
+  // The widget that shows this control: a windowed control's window, or what
+  // CreateWidget gave. Null while there is none.
+  QWidget* Widget() const;
+
+  // A control is written inside its parent's block and gets the parent back on reading.
+  bool HasParent() const override { return true; }
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* parent) override;
+
+  // The system palette changed (foreground: this program's window is active).
+  // True when the control realised a palette of its own.
+  virtual bool SystemPaletteChanged(bool foreground);
+
+ protected:
+  // Non-windowed controls: the widget to show inside `parent` (the parent's
+  // window). The default shows nothing.
+  virtual std::unique_ptr<QWidget> CreateWidget(QWidget* parent);
+
+  // Input from the widget; the defaults fire the matching events.
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseMove(TShiftState shift, int x, int y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void Click();
+  virtual void DoEnter();
+  virtual void DoExit();
+
+  // The widget was moved or resized by Qt (a layout, the user). The default
+  // takes the new geometry of a child widget as the control's bounds.
+  virtual void WidgetGeometryChanged();
+
+  // The parent's window now exists / is about to go: make or drop ours.
+  virtual void ParentWindowCreated();
+  virtual void ParentWindowDestroying();
+
+  // Installs `widget` as this control's widget: geometry, state and event
+  // forwarding. Used by TWinControl for its window as well.
+  void AttachWidget(std::unique_ptr<QWidget> widget);
+  void DetachWidget();
+  // Copies cursor, hint, focus policy and visibility to the widget.
+  virtual void ApplyWidgetState();
+  TWindowLink* Link() const { return link_.get(); }
+
+ private:
+  friend class TWindowLink;
+  friend class TWinControl;
+
+  TWinControl* parent_ = nullptr;
+  int left_ = 0;
+  int top_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  bool visible_ = true;
+  TColor color_ = clWindow;
+  TAlign align_ = alNone;
+  bool tab_stop_ = false;
+  int tab_order_ = -1;
+  TCursor cursor_ = crDefault;
+  std::string hint_;
+  int help_context_ = 0;
+  TNotifyEvent on_click_;
+  TNotifyEvent on_enter_;
+  TNotifyEvent on_exit_;
+  TMouseEvent on_mouse_down_;
+  TMouseMoveEvent on_mouse_move_;
+  TMouseEvent on_mouse_up_;
+
+  // The widget and its event forwarding; empty while the control shows none.
+  std::unique_ptr<TWindowLink> link_;
+};

@@ -1,0 +1,3 @@
+#include "platform/controls/CustomControl.h"
+
+DEFINE_CLASS_INFO(TCustomControl, TWinControl)

@@ -1,0 +1,17 @@
+// TCustomControl: a windowed control that paints itself.
+#pragma once
+
+#include "platform/controls/WinControl.h"
+
+class TCustomControl : public TWinControl {
+  DECLARE_CLASS_INFO(TCustomControl)
+
+ public:
+  using TWinControl::TWinControl;
+
+ protected:
+  // The paint hook: draws the whole client area. Called by the paint cycle.
+  virtual void PaintView() {}
+
+  void PaintWindow() override { PaintView(); }
+};

@@ -1,0 +1,134 @@
+#include "platform/controls/WinControl.h"
+
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+#include "platform/controls/WindowLink.h"
+#include "platform/model/Exception.h"
+
+DEFINE_CLASS_INFO(TWinControl, TControl)
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl::~TWinControl() {
+  BeginDestruction();
+  DestroyHandle();
+  while (!controls_.empty()) {
+    TControl* last = controls_.back();
+    RemoveControl(last);
+    delete last;
+  }
+}
+
+QWidget* TWinControl::Handle() {
+  if (!HandleAllocated()) CreateHandle();
+  return Link()->Widget();
+}
+
+void TWinControl::CreateHandle() {
+  TCreateParams params;
+  // The parent's window comes first; making it may already have made ours.
+  params.WndParent = Parent() ? Parent()->Handle() : parent_widget_.data();
+  if (HandleAllocated()) return;
+  AdjustWindowParams(params);
+  if ((params.Style & WS_CHILD) && !params.WndParent) {
+    throw EInvalidOperation("Control '" + Name() + "' has no parent window");
+  }
+  window_style_ = params.Style;
+  std::unique_ptr<QWidget> widget;
+  QWindow* surface = nullptr;
+  if (params.WindowClassStyle & CS_OWNDC) {
+    // The container takes the surface over and deletes it with itself. The
+    // surface is realised when first needed (or when shown).
+    surface = new QWindow();
+    widget.reset(QWidget::createWindowContainer(surface, params.WndParent));
+  } else {
+    widget = CreateWindowWidget(params);
+  }
+  AttachWidget(std::move(widget));
+  Link()->SetSurface(surface);
+  Link()->Widget()->setVisible((params.Style & WS_VISIBLE) != 0);
+  try {
+    WMCreate();
+    for (TControl* c : std::vector<TControl*>(controls_)) c->ParentWindowCreated();
+  } catch (...) {
+    DestroyHandle();
+    throw;
+  }
+}
+
+void TWinControl::AdjustWindowParams(TCreateParams& params) {
+  params.Style = WS_CHILD | (Visible() ? WS_VISIBLE : 0u);
+  params.X = Left();
+  params.Y = Top();
+  params.Width = Width();
+  params.Height = Height();
+}
+
+std::unique_ptr<QWidget> TWinControl::CreateWindowWidget(const TCreateParams& params) {
+  return std::make_unique<QWidget>(params.WndParent);
+}
+
+void TWinControl::ApplyWidgetState() {
+  TControl::ApplyWidgetState();
+  // A window takes focus when clicked; TabStop lets Tab reach it too.
+  if (QWidget* w = Widget()) w->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TWinControl::DestroyHandle() {
+  if (!HandleAllocated()) return;
+  for (TControl* c : std::vector<TControl*>(controls_)) c->ParentWindowDestroying();
+  WMDestroy();
+  DetachWidget();
+  window_style_ = 0;
+}
+
+void TWinControl::RecreateWnd() {
+  if (!HandleAllocated()) return;
+  DestroyHandle();
+  CreateHandle();
+}
+
+void TWinControl::Invalidate() {
+  if (TWindowLink* link = Link()) link->RequestPaint();
+}
+
+void TWinControl::ServePaint() { PaintWindow(); }
+
+QWindow* TWinControl::OwnSurface() const { return Link() ? Link()->Surface() : nullptr; }
+
+QWidget* TWinControl::ParentWidget() const { return parent_widget_; }
+
+void TWinControl::SetParentWidget(QWidget* widget) {
+  if (widget == parent_widget_) return;
+  DestroyHandle();
+  parent_widget_ = widget;
+}
+
+void TWinControl::GetChildren(const std::function<void(TComponent*)>& proc, const TComponent* root) const {
+  for (TControl* c : controls_) {
+    if (c->Owner() == root) proc(c);
+  }
+}
+
+bool TWinControl::SystemPaletteChanged(bool foreground) {
+  bool realised = false;
+  for (TControl* c : controls_) realised = c->SystemPaletteChanged(foreground) || realised;
+  return realised;
+}
+
+void TWinControl::ParentWindowCreated() { HandleNeeded(); }
+
+void TWinControl::ParentWindowDestroying() { DestroyHandle(); }
+
+void TWinControl::InsertControl(TControl* control) {
+  controls_.push_back(control);
+  control->parent_ = this;
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+  const auto it = std::find(controls_.begin(), controls_.end(), control);
+  if (it != controls_.end()) controls_.erase(it);
+  control->parent_ = nullptr;
+}

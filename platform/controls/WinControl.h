@@ -1,0 +1,103 @@
+// TWinControl: a control with a window of its own, created on demand.
+//
+// Handle() returns the window (a QWidget), creating it first when there is
+// none; the parent's window is created before the child's. A control without
+// a parent window cannot have a child window and raises EInvalidOperation; a
+// top-level window (a form) clears WS_CHILD in AdjustWindowParams, and a
+// control placed in a widget outside the control tree names that widget with
+// SetParentWidget.
+//
+// Window life: AdjustWindowParams shapes the parameters, CreateWindowWidget
+// makes the widget, WMCreate runs once it exists, and the child controls get
+// their windows. DestroyHandle takes the children's windows down first, then
+// runs WMDestroy while the window still exists, then deletes it. A class that
+// overrides WMDestroy calls DestroyHandle() in its own destructor so that its
+// override still runs when the control is destroyed.
+//
+// CS_OWNDC gives the window its own native surface (a QWindow inside a
+// container widget) that stays the same for the window's whole life.
+#pragma once
+
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/controls/Control.h"
+
+class QWidget;
+class QWindow;
+
+class TWinControl : public TControl {
+  DECLARE_CLASS_INFO(TWinControl)
+
+ public:
+  explicit TWinControl(TComponent* owner);
+  // Destroys the window first, then the child controls; owned components go after.
+  ~TWinControl() override;
+
+  // The window, created when there is none yet.
+  QWidget* Handle();
+  bool HandleAllocated() const { return Link() != nullptr; }
+  void HandleNeeded() { Handle(); }
+  void DestroyHandle();
+  // A new window in place of the old one (when there was one).
+  void RecreateWnd();
+
+  // Asks for a paint of the whole client area, without erasing the background.
+  // Served at the next turn of the event loop; requests made before then give
+  // one paint. Does nothing while there is no window.
+  void Invalidate();
+
+  // The native surface of a window created with CS_OWNDC; null otherwise.
+  QWindow* OwnSurface() const;
+  // The window's style bits while the window exists (0 otherwise).
+  std::uint32_t WindowStyle() const { return window_style_; }
+  void SetWindowStyle(std::uint32_t style) { window_style_ = style; }
+
+  // A parent widget outside the control tree (used while Parent() is none):
+  // the window is made inside it. The widget must outlive the window.
+  QWidget* ParentWidget() const;
+  void SetParentWidget(QWidget* widget);
+
+  int ControlCount() const { return static_cast<int>(controls_.size()); }
+  TControl* Controls(int index) const { return controls_.at(static_cast<std::size_t>(index)); }
+
+  // The child controls owned by `root`, in the order they were put in.
+  void GetChildren(const std::function<void(TComponent*)>& proc, const TComponent* root) const override;
+
+  // Passes the news to the child controls; true when one of them realised a palette.
+  bool SystemPaletteChanged(bool foreground) override;
+
+ protected:
+  // The window-creation parameters hook. The base asks for a visible child
+  // window at the control's bounds.
+  virtual void AdjustWindowParams(TCreateParams& params);
+  // Makes the window of a control without CS_OWNDC (a CS_OWNDC window is a
+  // container around its native surface). The base makes a plain widget;
+  // override it to show another widget (a scroll bar) as the window.
+  virtual std::unique_ptr<QWidget> CreateWindowWidget(const TCreateParams& params);
+  // The window exists (with its native surface, if any) / is about to go.
+  virtual void WMCreate() {}
+  virtual void WMDestroy() {}
+  // A paint of the window is due. The base does nothing.
+  virtual void PaintWindow() {}
+
+  void ParentWindowCreated() override;
+  void ParentWindowDestroying() override;
+  void ApplyWidgetState() override;
+
+ private:
+  friend class TControl;
+  friend class TWindowLink;
+
+  void CreateHandle();
+  void InsertControl(TControl* control);
+  void RemoveControl(TControl* control);
+  void ServePaint();
+
+  std::vector<TControl*> controls_;
+  QPointer<QWidget> parent_widget_;
+  std::uint32_t window_style_ = 0;
+};

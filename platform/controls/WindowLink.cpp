@@ -1,0 +1,132 @@
+#include "platform/controls/WindowLink.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QExposeEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include "platform/controls/WinControl.h"
+
+namespace {
+const QEvent::Type kPaintRequest = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+TShiftState ShiftOf(const QMouseEvent& e) {
+  TShiftState s = 0;
+  const Qt::KeyboardModifiers m = e.modifiers();
+  if (m & Qt::ShiftModifier) s |= ssShift;
+  if (m & Qt::AltModifier) s |= ssAlt;
+  if (m & Qt::ControlModifier) s |= ssCtrl;
+  const Qt::MouseButtons b = e.buttons();
+  if (b & Qt::LeftButton) s |= ssLeft;
+  if (b & Qt::RightButton) s |= ssRight;
+  if (b & Qt::MiddleButton) s |= ssMiddle;
+  if (e.type() == QEvent::MouseButtonDblClick) s |= ssDouble;
+  return s;
+}
+
+bool ButtonOf(const QMouseEvent& e, TMouseButton& button) {
+  switch (e.button()) {
+    case Qt::LeftButton: button = TMouseButton::mbLeft; return true;
+    case Qt::RightButton: button = TMouseButton::mbRight; return true;
+    case Qt::MiddleButton: button = TMouseButton::mbMiddle; return true;
+    default: return false;
+  }
+}
+}  // namespace
+
+TWindowLink::TWindowLink(TControl& control, TWinControl* windowed, std::unique_ptr<QWidget> widget)
+    : control_(control), windowed_(windowed), widget_(widget.release()) {
+  widget_->installEventFilter(this);
+}
+
+TWindowLink::~TWindowLink() {
+  // Stop forwarding first: the dying widget still sends events.
+  if (surface_) surface_->removeEventFilter(this);
+  if (widget_) {
+    widget_->removeEventFilter(this);
+    delete widget_.data();
+  }
+}
+
+QWidget* TWindowLink::Widget() const { return widget_; }
+QWindow* TWindowLink::Surface() const { return surface_; }
+
+void TWindowLink::SetSurface(QWindow* surface) {
+  surface_ = surface;
+  if (surface_) surface_->installEventFilter(this);
+}
+
+void TWindowLink::RequestPaint() {
+  if (paint_pending_) return;
+  paint_pending_ = true;
+  QCoreApplication::postEvent(this, new QEvent(kPaintRequest));
+}
+
+bool TWindowLink::event(QEvent* event) {
+  if (event->type() != kPaintRequest) return QObject::event(event);
+  paint_pending_ = false;
+  // An own surface that is not on screen has nothing to show; its expose asks again.
+  if (windowed_ && (!surface_ || surface_->isExposed())) windowed_->ServePaint();
+  return true;
+}
+
+bool TWindowLink::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Expose:
+      if (watched == surface_ && surface_->isExposed()) RequestPaint();
+      break;
+    case QEvent::Resize:
+      if (watched == surface_) RequestPaint();
+      [[fallthrough]];
+    case QEvent::Move:
+      if (watched == widget_) control_.WidgetGeometryChanged();
+      break;
+    case QEvent::Paint:
+      // A plain window painted by Qt (shown, uncovered): the paint cycle runs inside it.
+      if (watched == widget_ && windowed_ && !surface_) windowed_->ServePaint();
+      break;
+    case QEvent::FocusIn:
+      control_.DoEnter();
+      break;
+    case QEvent::FocusOut:
+      control_.DoExit();
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+      ForwardInput(event);
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void TWindowLink::ForwardInput(QEvent* event) {
+  const auto& e = static_cast<const QMouseEvent&>(*event);
+  const QPoint p = e.position().toPoint();
+  const TShiftState shift = ShiftOf(e);
+  TMouseButton button{};
+  switch (event->type()) {
+    case QEvent::MouseMove:
+      control_.MouseMove(shift, p.x(), p.y());
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      if (ButtonOf(e, button)) control_.MouseDown(button, shift, p.x(), p.y());
+      break;
+    case QEvent::MouseButtonRelease:
+      if (ButtonOf(e, button)) {
+        control_.MouseUp(button, shift, p.x(), p.y());
+        // A click is a left press and release inside the control.
+        const QSize size = widget_ ? widget_->size() : QSize();
+        if (button == TMouseButton::mbLeft && QRect(QPoint(0, 0), size).contains(p)) control_.Click();
+      }
+      break;
+    default:
+      break;
+  }
+}
