@@ -1,0 +1,36 @@
+#include <QGuiApplication>
+
+#include "platform/x11/Display.h"
+
+namespace {
+// The innermost live trap; X error handlers are process-wide plain functions.
+TXErrorTrap* current_trap = nullptr;
+}  // namespace
+
+Display* AppDisplay() {
+  if (!qGuiApp) return nullptr;
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->display() : nullptr;
+}
+
+TXErrorTrap::TXErrorTrap(Display* display) : display_(display), outer_(current_trap) {
+  XSync(display_, False);
+  outer_handler_ = XSetErrorHandler(&TXErrorTrap::Handle);
+  current_trap = this;
+}
+
+TXErrorTrap::~TXErrorTrap() {
+  XSync(display_, False);
+  current_trap = outer_;
+  XSetErrorHandler(outer_handler_);
+}
+
+bool TXErrorTrap::Failed() {
+  XSync(display_, False);
+  return first_error_code_ != 0;
+}
+
+int TXErrorTrap::Handle(Display* /*display*/, XErrorEvent* error) {
+  if (current_trap && current_trap->first_error_code_ == 0) current_trap->first_error_code_ = error->error_code;
+  return 0;
+}

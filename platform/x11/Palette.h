@@ -1,0 +1,47 @@
+// A view's logical palette: a private X colormap holding 256 entries.
+//
+// The Windows-style steps map onto X as follows:
+//   create                  XCreateColormap(AllocAll) for the window's visual,
+//                           filled with the entries;
+//   select as background    set it as the window's colormap without installing
+//                           it (installing is the window manager's business);
+//   realise                 store the entries into the colormap again;
+//   delete                  free the colormap (the destructor).
+// X errors are caught and never reach the process-wide handler; like the
+// Windows calls, the steps report nothing.
+#pragma once
+
+#include "platform/x11/PixelFormat.h"
+
+class TPalette {
+ public:
+  // No palette.
+  TPalette() = default;
+  // A colormap for `window`'s visual holding `entries`. Empty when the visual
+  // has no writable cells, the window is unknown or there is no X display.
+  static TPalette Create(TNativeWindow window, const TPaletteEntries& entries);
+
+  TPalette(TPalette&& other) noexcept;
+  // Frees the palette held so far before taking over the other one.
+  TPalette& operator=(TPalette&& other) noexcept;
+  ~TPalette();
+
+  explicit operator bool() const { return colormap_ != 0; }
+  // The X colormap id, 0 when empty.
+  unsigned long Colormap() const { return colormap_; }
+  const TPaletteEntries& Entries() const { return entries_; }
+
+  void SelectAsBackground(TNativeWindow window) const;
+  void Realize() const;
+  // Frees the colormap now; the palette is empty afterwards.
+  void Reset();
+
+ private:
+  TPalette(unsigned long colormap, const TPaletteEntries& entries, int cells)
+      : colormap_(colormap), entries_(entries), cells_(cells) {}
+
+  unsigned long colormap_ = 0;
+  TPaletteEntries entries_{};
+  // How many of the entries the visual's pixel values reach.
+  int cells_ = 0;
+};

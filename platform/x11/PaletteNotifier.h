@@ -1,0 +1,38 @@
+// The X events that tell a view its colours may have changed.
+//
+//   ColormapNotify on the view's or the form's window   foreground = false
+//     (a colormap was set, freed, installed or uninstalled there)
+//   the form's window gaining the input focus          foreground = true
+//     (the form becomes active and may bring its colours to the front)
+//
+// Events are taken from Qt's xcb stream with a native event filter and passed
+// on untouched.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/x11/PixelFormat.h"
+
+class TPaletteNotifier {
+ public:
+  using THandler = std::function<void(bool foreground)>;
+
+  explicit TPaletteNotifier(THandler handler);
+  ~TPaletteNotifier();
+  TPaletteNotifier(const TPaletteNotifier&) = delete;
+  TPaletteNotifier& operator=(const TPaletteNotifier&) = delete;
+
+  // Starts listening for `view` (the view's own window) and `form` (its
+  // top-level window; may be 0), replacing any earlier pair. The windows'
+  // other event selections are kept.
+  void Watch(TNativeWindow view, TNativeWindow form);
+  // Stops listening; events still queued for the windows are ignored.
+  void Stop();
+  bool Watching() const { return filter_ != nullptr; }
+
+ private:
+  class TFilter;
+  THandler handler_;
+  std::unique_ptr<TFilter> filter_;
+};

@@ -1,0 +1,56 @@
+// The X11 palette steps on an ordinary 24-bit TrueColor screen: no palette,
+// but colormap events are still reported.
+#include <gtest/gtest.h>
+
+#include <QWindow>
+
+#include "components/OGLViewPalette.h"
+#include "platform/x11/Palette.h"
+#include "platform/x11/PaletteNotifier.h"
+#include "tests/palette/X11Support.h"
+
+namespace {
+
+class PaletteScreen24 : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(ScreenDepth(), 24) << "these tests need a 24-bit screen";
+    window.resize(60, 40);
+    window.create();
+  }
+  QWindow window;
+};
+
+TEST_F(PaletteScreen24, DescribesTheWindowAsTrueColourNeedingNoPalette) {
+  TPixelFormatDescriptor expected;
+  expected.dwFlags = PFD_DRAW_TO_WINDOW;
+  expected.cColorBits = 24;
+  expected.cRedBits = 8;
+  expected.cRedShift = 16;
+  expected.cGreenBits = 8;
+  expected.cGreenShift = 8;
+  expected.cBlueBits = 8;
+  expected.cBlueShift = 0;
+  EXPECT_EQ(DescribePixelFormat(window.winId()), expected);
+}
+
+TEST_F(PaletteScreen24, NoPaletteCanBeMadeForATrueColourWindow) {
+  TStrayErrorCounter strayErrors;
+  EXPECT_FALSE(TPalette::Create(window.winId(), ComputePaletteEntries(DescribePixelFormat(window.winId()))));
+  EXPECT_EQ(strayErrors.Count(), 0);
+}
+
+TEST_F(PaletteScreen24, NotifierStillReportsAColormapChange) {
+  int backgroundCalls = 0;
+  TPaletteNotifier notifier([&](bool foreground) { backgroundCalls += foreground ? 0 : 1; });
+  notifier.Watch(window.winId(), 0);
+
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(AppDisplay(), window.winId(), &attributes);
+  const Colormap colormap = XCreateColormap(AppDisplay(), window.winId(), attributes.visual, AllocNone);
+  XSetWindowColormap(AppDisplay(), window.winId(), colormap);
+  EXPECT_TRUE(ProcessEventsUntil([&] { return backgroundCalls == 1; }));
+  XFreeColormap(AppDisplay(), colormap);
+}
+
+}  // namespace
