@@ -1,0 +1,99 @@
+// TForm: a top-level window built from a description.
+//
+// Left, Top, Width and Height are the outer window as the description stores
+// it: the client area, which holds the controls, is that less a frame of
+// 4-pixel borders and a 19-pixel caption. The window system adds its own
+// frame, so the window is given the client size and the control's place.
+// Nothing is aligned: resizing the window moves and resizes no control.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/controls/WinControl.h"
+#include "platform/forms/Font.h"
+
+// A form field bound, once the description is read, to the component of its name.
+class TFormField {
+ public:
+  template <class T>
+  TFormField(T*& field, std::string_view name)
+      : name_(name), class_name_(T::StaticClass().Name()), bind_([&field](TComponent* c) {
+          field = dynamic_cast<T*>(c);
+          return field != nullptr;
+        }) {}
+
+  std::string_view Name() const { return name_; }
+  std::string_view ClassName() const { return class_name_; }
+  bool Bind(TComponent* component) const { return bind_(component); }
+
+ private:
+  std::string_view name_;
+  std::string_view class_name_;
+  std::function<bool(TComponent*)> bind_;
+};
+
+template <class T>
+TFormField FormField(T*& field, std::string_view name) {
+  return TFormField(field, name);
+}
+
+class TForm : public TWinControl {
+  DECLARE_CLASS_INFO(TForm)
+
+ public:
+  static constexpr int kBorderWidth = 4;
+  static constexpr int kCaptionHeight = 19;
+
+  explicit TForm(TComponent* owner);
+  ~TForm() override;
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+  TFont* Font() const { return font_.get(); }
+  void SetFont(const TPersistent* font) { font_->CopySettings(font); }
+  int PixelsPerInch() const { return pixels_per_inch_; }
+  void SetPixelsPerInch(int ppi) { pixels_per_inch_ = ppi; }
+  int TextHeight() const { return text_height_; }
+  void SetTextHeight(int height) { text_height_ = height; }
+
+  int ClientWidth() const override { return Width() - 2 * kBorderWidth; }
+  int ClientHeight() const override { return Height() - 2 * kBorderWidth - kCaptionHeight; }
+  void SetClientWidth(int width) override { SetWidth(width + 2 * kBorderWidth); }
+  void SetClientHeight(int height) override { SetHeight(height + 2 * kBorderWidth + kCaptionHeight); }
+  void SetBounds(int left, int top, int width, int height) override;
+
+  // Creates the window if needed and shows it, with the keyboard focus order
+  // of the controls' TabOrder.
+  void Show();
+  // Hides the window, as closing it does.
+  void Close();
+
+  // Controls first, then the components without a place in the window.
+  void GetChildren(const std::function<void(TComponent*)>& proc, const TComponent* root) const override;
+
+ protected:
+  // Reads `description` into this form (its components are created, owned by
+  // the form), then binds `fields` by name. A field whose component is
+  // missing or of another class is an error.
+  void ReadDescription(std::string_view description, std::initializer_list<TFormField> fields);
+
+  void AdjustWindowParams(TCreateParams& params) override;
+  std::unique_ptr<QWidget> CreateWindowWidget(const TCreateParams& params) override;
+  void WMCreate() override;
+
+ private:
+  friend class TFormWindow;
+  void WindowClosed();
+  void FontChanged(TObject* sender);
+  void ApplyWindowGeometry();
+  void ApplyTabOrder();
+
+  std::string caption_;
+  std::unique_ptr<TFont> font_;
+  int pixels_per_inch_ = 96;
+  int text_height_ = 13;
+};
