@@ -1,5 +1,6 @@
 #include "platform/storedform/ComponentReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -139,7 +140,7 @@ class TComponentReader {
       ReadChildren(description, root_);
       ResolveFixups();
       // Components in creation order, the root last; each stops loading first.
-      for (TComponent* c : created_) {
+      for (TComponent* c : read_) {
         c->SetLoading(false);
         c->Loaded();
       }
@@ -147,7 +148,11 @@ class TComponentReader {
       root_.Loaded();
     } catch (...) {
       // Leave nothing half-read behind: the created components go, last first.
-      for (auto it = created_.rbegin(); it != created_.rend(); ++it) delete *it;
+      for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
+        read_.erase(std::find(read_.begin(), read_.end(), *it));
+        delete *it;
+      }
+      for (TComponent* c : read_) c->SetLoading(false);
       root_.SetLoading(false);
       throw;
     }
@@ -179,15 +184,22 @@ class TComponentReader {
       if (!cls) throw EReadError(child.Pos, "Class " + child.ClassName + " not found");
       if (!cls->InheritsFrom(TComponent::StaticClass()) || !cls->CanConstruct())
         throw EReadError(child.Pos, "Class " + child.ClassName + " is not a component class");
-      if (!child.Name.empty() && root_.FindComponent(child.Name))
-        throw EReadError(child.Pos, "A component named " + child.Name + " already exists");
-      TComponent* c = nullptr;
-      try {
-        c = cls->Construct(&root_);
-      } catch (const Exception& e) {
-        throw EReadError(child.Pos, "Error creating " + child.ClassName + ": " + e.Message());
+      TComponent* c = child.Name.empty() ? nullptr : root_.FindComponent(child.Name);
+      if (c) {
+        // A component the root built before this read (a form's constructor
+        // reading its own description) takes the values; a second one of the
+        // same name in this description is an error.
+        if (&c->ClassType() != cls || std::find(read_.begin(), read_.end(), c) != read_.end())
+          throw EReadError(child.Pos, "A component named " + child.Name + " already exists");
+      } else {
+        try {
+          c = cls->Construct(&root_);
+        } catch (const Exception& e) {
+          throw EReadError(child.Pos, "Error creating " + child.ClassName + ": " + e.Message());
+        }
+        created_.push_back(c);
       }
-      created_.push_back(c);
+      read_.push_back(c);
       c->SetLoading(true);
       c->SetName(child.Name);
       c->SetParentComponent(&parent);
@@ -249,6 +261,7 @@ class TComponentReader {
         return;
       case TPropKind::String:
         if (v.ValueKind != TStoredValue::Kind::String) ctx.Expected("a string");
+        if (&prop == NameProperty()) CheckNewName(ctx, target, v.Text);
         prop.SetString(target, v.Text);
         return;
       case TPropKind::Object:
@@ -277,6 +290,19 @@ class TComponentReader {
     }
   }
 
+  static const TPropInfo* NameProperty() {
+    static const TPropInfo* const name = TComponent::StaticClass().FindProperty("Name");
+    return name;
+  }
+
+  // A name set through a value must still be one the description could hold
+  // in its heading, and unique among the root's components.
+  void CheckNewName(const TEntryContext& ctx, const TPersistent& target, const std::string& name) const {
+    if (!name.empty() && !IsIdent(name)) ctx.Fail("Invalid component name '" + name.substr(0, 40) + "'");
+    const TComponent* same = root_.FindComponent(name);
+    if (same && same != &target) ctx.Fail("A component named " + name + " already exists");
+  }
+
   void ResolveFixups() {
     for (const TFixup& f : fixups_) {
       const TEntryContext ctx{*f.Entry, f.Owner};
@@ -299,7 +325,8 @@ class TComponentReader {
   }
 
   TComponent& root_;
-  std::vector<TComponent*> created_;
+  std::vector<TComponent*> read_;     // in description order, created or already there
+  std::vector<TComponent*> created_;  // by this read, destroyed again when it fails
   std::vector<TFixup> fixups_;
 };
 

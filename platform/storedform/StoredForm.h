@@ -26,6 +26,8 @@ std::string FormatDescription(const TStoredObject& description, TDescriptionForm
 std::string WriteComponent(const TComponent& root, TDescriptionFormat format = TDescriptionFormat::Text);
 
 // Reads into `root`, whose class must be the description's class or derive from it.
+// A component the root already owns under a name the description uses (and of
+// the same class) is read into rather than made again.
 // On EReadError the root keeps the values applied before the error and is no
 // longer loading; components the read created are destroyed; Loaded is not called.
 void ReadComponent(std::string_view data, TComponent& root);

@@ -54,6 +54,22 @@ TEST(StoredReader, ReadsIntoAnExistingRootOfTheClassOrADerivedOne) {
   EXPECT_THROW(ReadComponent("object Other: TOGLCamera\nend\n", root), EReadError);
 }
 
+TEST(StoredReader, ComponentsTheRootAlreadyOwnsTakeTheirBlocksValues) {
+  TTestRoot root(nullptr);
+  auto* cam = new TOGLCamera(&root);
+  cam->SetName("Cam");
+  ReadComponent(kDescription, root);
+  ASSERT_EQ(root.ComponentCount(), 2);
+  EXPECT_EQ(root.Components(0), cam);
+  EXPECT_EQ(cam->ViewFar(), 1000.0f);
+  EXPECT_EQ(static_cast<TSettingsHolder*>(root.FindComponent("Holder"))->Camera(), cam);
+  // Reading again finds both; a failing read keeps what was there before it.
+  EXPECT_THROW(ReadComponent("object Root: TTestRoot\n  object Cam: TOGLCamera\n    Foo = 1\n  end\nend\n", root),
+               EReadError);
+  EXPECT_EQ(root.ComponentCount(), 2);
+  EXPECT_FALSE(cam->IsLoading());
+}
+
 TEST(StoredReader, WrittenDescriptionsReadBackToTheSameDescription) {
   std::unique_ptr<TComponent> made = ReadNewComponent(kDescription);
   auto* holder = static_cast<TSettingsHolder*>(made->FindComponent("Holder"));
@@ -90,6 +106,8 @@ TEST(StoredReader, BadDescriptionsEndInOneErrorAndLeaveNoComponents) {
       {"Camera = Nobody", "3:5: Error reading Holder.Camera: Component Nobody not found"},
       {"Camera = Holder", "Invalid property value: Holder is a TSettingsHolder, not a TOGLCamera"},
       {"object Cam: TOGLCamera\n    end", "A component named Cam already exists"},
+      {"Name = 'Cam'", "6:3: A component named Cam already exists"},
+      {"Name = '1st'", "Invalid component name '1st'"},
       {"object X: TNoSuchClass\n    end", "3:5: Class TNoSuchClass not found"},
       {"object X: TOGLFog\n    end", "Class TOGLFog is not a component class"},
   };

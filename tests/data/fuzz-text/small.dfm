@@ -1,0 +1,5 @@
+object Cam: TOGLCamera
+  ViewAngle = 200.0
+  Position.Z = NAN
+  Unknown = [a, b]
+end
