@@ -1,5 +1,6 @@
 #include "platform/forms/ScrollBar.h"
 
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -19,6 +20,28 @@ DEFINE_CLASS_INFO(TScrollBar, TWinControl,
                       published::Bool<&TScrollBar::TabStop, &TScrollBar::SetTabStop>("TabStop").Default(1),
                       published::Event<&TScrollBar::OnChange, &TScrollBar::SetOnChange>("OnChange"),
                   })
+
+namespace {
+// Qt turns the arrow keys of a horizontal bar around (its scroll bars invert
+// the controls for the sake of Page Up on vertical ones); the arrow that
+// points towards the maximum must move towards it.
+class TScrollBarWidget final : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (orientation() == Qt::Horizontal && event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+      const bool towardsMax = (event->key() == Qt::Key_Right) != isRightToLeft();
+      triggerAction(towardsMax ? SliderSingleStepAdd : SliderSingleStepSub);
+      event->accept();
+      return;
+    }
+    QScrollBar::keyPressEvent(event);
+  }
+};
+}  // namespace
 
 TScrollBar::TScrollBar(TComponent* owner) : TWinControl(owner) {
   SetBounds(0, 0, 121, 16);
@@ -60,7 +83,7 @@ void TScrollBar::SetParams(int position, int min, int max) {
 }
 
 std::unique_ptr<QWidget> TScrollBar::CreateWindowWidget(const TCreateParams& params) {
-  auto bar = std::make_unique<QScrollBar>(kind_ == sbVertical ? Qt::Vertical : Qt::Horizontal, params.WndParent);
+  auto bar = std::make_unique<TScrollBarWidget>(kind_ == sbVertical ? Qt::Vertical : Qt::Horizontal, params.WndParent);
   bar->setRange(min_, max_);
   bar->setValue(position_);
   bar->setSingleStep(small_change_);
