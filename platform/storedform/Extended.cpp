@@ -15,6 +15,8 @@ static_assert(std::numeric_limits<long double>::digits == 64 && std::endian::nat
               "descriptions keep floats in the x87 extended layout of long double");
 
 TExtendedBytes EncodeExtended(long double value) {
+  // One NaN, as the text form has only one spelling for it.
+  if (std::isnan(value)) value = std::numeric_limits<long double>::quiet_NaN();
   TExtendedBytes out{};
   std::memcpy(out.data(), &value, out.size());
   return out;
@@ -29,6 +31,7 @@ std::optional<long double> DecodeExtended(const TExtendedBytes& bytes) {
   if (exponent == 0 ? integer_bit : !integer_bit) return std::nullopt;
   long double value = 0;
   std::memcpy(&value, bytes.data(), bytes.size());
+  if (std::isnan(value)) return std::numeric_limits<long double>::quiet_NaN();
   return value;
 }
 

@@ -12,6 +12,7 @@ using TExtendedBytes = std::array<unsigned char, 10>;
 // Little-endian 64-bit significand (explicit integer bit), then sign and 15-bit exponent.
 TExtendedBytes EncodeExtended(long double value);
 // Refuses the encodings no x87 operation produces (unnormals, pseudo-infinities and -NaNs).
+// Every NaN becomes the one quiet NaN, both ways.
 std::optional<long double> DecodeExtended(const TExtendedBytes& bytes);
 
 // Shortest decimal that reads back as exactly `value`. It always holds a point
