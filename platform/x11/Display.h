@@ -11,6 +11,11 @@
 // on X11 (or there is no application).
 Display* AppDisplay();
 
+// Visuals whose colour cells a program fills itself: these need a palette.
+inline bool HasWritableCells(const Visual& visual) {
+  return visual.c_class == PseudoColor || visual.c_class == GrayScale || visual.c_class == DirectColor;
+}
+
 // Catches the errors of the X requests made while it lives, instead of leaving
 // them to the process-wide handler. Errors that belong to earlier requests are
 // flushed out before it starts; traps nest.

@@ -24,17 +24,18 @@ void StoreEntries(Display* display, Colormap colormap, const TPaletteEntries& en
 
 }  // namespace
 
-TPalette TPalette::Create(TNativeWindow window, const TPaletteEntries& entries) {
+TPalette TPalette::Create(const TPaletteEntries& entries) {
   Display* display = AppDisplay();
-  if (!display || !window) return {};
+  if (!display) return {};
+  const int screen = DefaultScreen(display);
+  Visual* visual = DefaultVisual(display, screen);
+  if (!HasWritableCells(*visual)) return {};
   TXErrorTrap trap(display);
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, window, &attributes) || trap.Failed()) return {};
-  // AllocAll makes every cell ours and writable; a visual without writable
-  // cells refuses it (BadMatch).
-  const ::Colormap colormap = XCreateColormap(display, window, attributes.visual, AllocAll);
+  // AllocAll makes every cell ours and writable.
+  const ::Colormap colormap = XCreateColormap(display, RootWindow(display, screen), visual, AllocAll);
   // A visual of less than 8 bits has fewer pixel values than entries.
-  const int cells = attributes.depth >= 8 ? kPaletteEntryCount : 1 << attributes.depth;
+  const int depth = DefaultDepth(display, screen);
+  const int cells = depth >= 8 ? kPaletteEntryCount : 1 << depth;
   TPalette palette(colormap, entries, cells);
   StoreEntries(display, colormap, entries, cells);
   if (trap.Failed()) return {};  // `palette` frees whatever the server did create

@@ -1,8 +1,9 @@
 // A view's logical palette: a private X colormap holding 256 entries.
 //
 // The Windows-style steps map onto X as follows:
-//   create                  XCreateColormap(AllocAll) for the window's visual,
-//                           filled with the entries;
+//   create                  XCreateColormap(AllocAll) for the screen's default
+//                           visual (the one the view's window gets on a screen
+//                           that needs a palette), filled with the entries;
 //   select as background    set it as the window's colormap without installing
 //                           it (installing is the window manager's business);
 //   realise                 store the entries into the colormap again;
@@ -17,9 +18,9 @@ class TPalette {
  public:
   // No palette.
   TPalette() = default;
-  // A colormap for `window`'s visual holding `entries`. Empty when the visual
-  // has no writable cells, the window is unknown or there is no X display.
-  static TPalette Create(TNativeWindow window, const TPaletteEntries& entries);
+  // A colormap holding `entries`, made before any window needs it. Empty when
+  // the screen's cells are not writable (TrueColor) or there is no X display.
+  static TPalette Create(const TPaletteEntries& entries);
 
   TPalette(TPalette&& other) noexcept;
   // Frees the palette held so far before taking over the other one.
@@ -31,6 +32,7 @@ class TPalette {
   unsigned long Colormap() const { return colormap_; }
   const TPaletteEntries& Entries() const { return entries_; }
 
+  // A window of another visual refuses the colormap; nothing changes then.
   void SelectAsBackground(TNativeWindow window) const;
   void Realize() const;
   // Frees the colormap now; the palette is empty afterwards.

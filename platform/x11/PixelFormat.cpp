@@ -16,8 +16,7 @@ TPixelFormatDescriptor DescribeVisual(const Visual& visual, int depth) {
   f.dwFlags = PFD_DRAW_TO_WINDOW;
   f.iPixelType = PFD_TYPE_RGBA;
   f.cColorBits = static_cast<std::uint8_t>(depth);
-  const bool writableCells = visual.c_class == PseudoColor || visual.c_class == GrayScale ||
-                             visual.c_class == DirectColor;
+  const bool writableCells = HasWritableCells(visual);
   if (writableCells) f.dwFlags |= PFD_NEED_PALETTE;
 
   if (visual.red_mask | visual.green_mask | visual.blue_mask) {
@@ -41,11 +40,9 @@ TPixelFormatDescriptor DescribeVisual(const Visual& visual, int depth) {
 
 }  // namespace
 
-TPixelFormatDescriptor DescribePixelFormat(TNativeWindow window) {
+TPixelFormatDescriptor DescribePixelFormat() {
   Display* display = AppDisplay();
-  if (!display || !window) return {};
-  TXErrorTrap trap(display);
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, window, &attributes) || trap.Failed()) return {};
-  return DescribeVisual(*attributes.visual, attributes.depth);
+  if (!display) return {};
+  const int screen = DefaultScreen(display);
+  return DescribeVisual(*DefaultVisual(display, screen), DefaultDepth(display, screen));
 }

@@ -1,7 +1,8 @@
 // How a window's device organises colour, in the terms the view's palette uses.
 //
-// X11 has no numbered pixel formats. "Pixel format 1" of a window is the
-// colour organisation of the window's visual:
+// X11 has no numbered pixel formats. "Pixel format 1" stands for the colour
+// organisation of the screen, that is of its default visual, which windows
+// without a GL visual of their own (and every window on an 8-bit screen) use:
 //   - a visual with writable colour cells (PseudoColor, GrayScale, DirectColor)
 //     needs a palette; an 8-bit one is described with the 3-3-2 layout, red
 //     lowest (red 3 bits at shift 0, green 3 at 3, blue 2 at 6);
@@ -49,7 +50,8 @@ struct TPaletteEntry {
 inline constexpr int kPaletteEntryCount = 256;
 using TPaletteEntries = std::array<TPaletteEntry, kPaletteEntryCount>;
 
-// Describes the colour organisation of `window`'s visual. A window that cannot
-// be described (no X display, unknown window) gives an all-zero descriptor,
-// which needs no palette, so the view then takes the ordinary RGBA path.
-TPixelFormatDescriptor DescribePixelFormat(TNativeWindow window);
+// Describes the colour organisation of the application's X screen. It needs no
+// window, so a view can ask before its native surface exists. Without an X
+// display the descriptor is all zero: it needs no palette, and the view takes
+// the ordinary RGBA path.
+TPixelFormatDescriptor DescribePixelFormat();

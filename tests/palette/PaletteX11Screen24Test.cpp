@@ -21,7 +21,7 @@ class PaletteScreen24 : public testing::Test {
   QWindow window;
 };
 
-TEST_F(PaletteScreen24, DescribesTheWindowAsTrueColourNeedingNoPalette) {
+TEST_F(PaletteScreen24, DescribesTheScreenAsTrueColourNeedingNoPalette) {
   TPixelFormatDescriptor expected;
   expected.dwFlags = PFD_DRAW_TO_WINDOW;
   expected.cColorBits = 24;
@@ -31,12 +31,12 @@ TEST_F(PaletteScreen24, DescribesTheWindowAsTrueColourNeedingNoPalette) {
   expected.cGreenShift = 8;
   expected.cBlueBits = 8;
   expected.cBlueShift = 0;
-  EXPECT_EQ(DescribePixelFormat(window.winId()), expected);
+  EXPECT_EQ(DescribePixelFormat(), expected);
 }
 
-TEST_F(PaletteScreen24, NoPaletteCanBeMadeForATrueColourWindow) {
+TEST_F(PaletteScreen24, NoPaletteIsMadeOnATrueColourScreen) {
   TStrayErrorCounter strayErrors;
-  EXPECT_FALSE(TPalette::Create(window.winId(), ComputePaletteEntries(DescribePixelFormat(window.winId()))));
+  EXPECT_FALSE(TPalette::Create(ComputePaletteEntries(DescribePixelFormat())));
   EXPECT_EQ(strayErrors.Count(), 0);
 }
 

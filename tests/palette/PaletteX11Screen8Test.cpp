@@ -30,10 +30,10 @@ class PaletteScreen8 : public testing::Test {
 
   QWindow form;
   QWindow view;
-  const TPaletteEntries entries = ComputePaletteEntries(DescribePixelFormat(view.winId()));
+  const TPaletteEntries entries = ComputePaletteEntries(DescribePixelFormat());
 };
 
-TEST_F(PaletteScreen8, DescribesTheWindowAsThreeThreeTwoNeedingAPalette) {
+TEST_F(PaletteScreen8, DescribesTheScreenAsThreeThreeTwoNeedingAPalette) {
   TPixelFormatDescriptor expected;
   expected.dwFlags = PFD_DRAW_TO_WINDOW | PFD_NEED_PALETTE;
   expected.cColorBits = 8;
@@ -43,18 +43,19 @@ TEST_F(PaletteScreen8, DescribesTheWindowAsThreeThreeTwoNeedingAPalette) {
   expected.cGreenShift = 3;
   expected.cBlueBits = 2;
   expected.cBlueShift = 6;
-  EXPECT_EQ(DescribePixelFormat(View()), expected);
+  EXPECT_EQ(DescribePixelFormat(), expected);
 }
 
-TEST_F(PaletteScreen8, UnknownWindowIsDescribedAsNeedingNothingAndRaisesNoStrayError) {
+TEST_F(PaletteScreen8, SelectingOnAWindowThatRefusesRaisesNoStrayError) {
+  const TPalette palette = TPalette::Create(entries);
+  ASSERT_TRUE(palette);
   TStrayErrorCounter strayErrors;
-  EXPECT_EQ(DescribePixelFormat(0x7fffff0), TPixelFormatDescriptor{});
-  EXPECT_FALSE(TPalette::Create(0x7fffff0, entries));
+  palette.SelectAsBackground(0x7fffff0);  // no such window
   EXPECT_EQ(strayErrors.Count(), 0);
 }
 
 TEST_F(PaletteScreen8, PaletteHoldsTheEntriesAndIsSelectedWithoutBeingInstalled) {
-  const TPalette palette = TPalette::Create(View(), entries);
+  const TPalette palette = TPalette::Create(entries);
   ASSERT_TRUE(palette);
   EXPECT_EQ(ReadColormap(palette.Colormap(), kPaletteEntryCount), AsVector(entries));
 
@@ -69,7 +70,7 @@ TEST_F(PaletteScreen8, PaletteHoldsTheEntriesAndIsSelectedWithoutBeingInstalled)
 }
 
 TEST_F(PaletteScreen8, RealizeStoresTheEntriesAgain) {
-  const TPalette palette = TPalette::Create(View(), entries);
+  const TPalette palette = TPalette::Create(entries);
   ASSERT_TRUE(palette);
   XColor foreign{};
   foreign.pixel = 173;
@@ -86,10 +87,10 @@ TEST_F(PaletteScreen8, ColormapIsFreedWhenThePaletteGoesOrIsReplaced) {
   unsigned long first = 0;
   unsigned long second = 0;
   {
-    TPalette palette = TPalette::Create(View(), entries);
+    TPalette palette = TPalette::Create(entries);
     first = palette.Colormap();
     ASSERT_EQ(QueryColormapError(first), 0);
-    palette = TPalette::Create(View(), entries);
+    palette = TPalette::Create(entries);
     second = palette.Colormap();
     EXPECT_EQ(QueryColormapError(first), BadColor) << "replaced colormap still exists";
     EXPECT_EQ(QueryColormapError(second), 0);
@@ -113,7 +114,7 @@ TEST_F(PaletteScreen8, NotifierReportsColormapChangesAndActivationOfTheForm) {
   DrainEvents();
   calls.clear();
 
-  TPalette palette = TPalette::Create(View(), entries);
+  TPalette palette = TPalette::Create(entries);
   const struct {
     const char* what;
     std::function<void()> act;
@@ -125,7 +126,7 @@ TEST_F(PaletteScreen8, NotifierReportsColormapChangesAndActivationOfTheForm) {
       {"colormap freed", [&] { palette.Reset(); }, {false, false}},
       {"form activated", [&] { form.requestActivate(); }, {true}},
       {"colormap set on another window",
-       [&] { TPalette::Create(unrelated.winId(), entries).SelectAsBackground(unrelated.winId()); }, {}},
+       [&] { TPalette::Create(entries).SelectAsBackground(unrelated.winId()); }, {}},
   };
   for (const auto& c : cases) {
     calls.clear();
@@ -137,7 +138,7 @@ TEST_F(PaletteScreen8, NotifierReportsColormapChangesAndActivationOfTheForm) {
 
   notifier.Stop();
   calls.clear();
-  TPalette::Create(View(), entries).SelectAsBackground(View());
+  TPalette::Create(entries).SelectAsBackground(View());
   DrainEvents();
   EXPECT_TRUE(calls.empty()) << "reported after Stop";
 }
