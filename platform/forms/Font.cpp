@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QStringList>
 #include <cmath>
 
 namespace {
@@ -12,6 +11,16 @@ const TIntIdents kCharsetIdents = {
     {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
     {SYMBOL_CHARSET, "SYMBOL_CHARSET"},
 };
+
+// The family itself when installed; else a sans-serif, preferring faces with
+// Arial's metrics, for which layouts made with the stored face fit best.
+QString FamilyOnThisSystem(const QString& family) {
+  if (QFontDatabase::hasFamily(family)) return family;
+  for (const char* candidate : {"Arial", "Liberation Sans", "Arimo", "Nimbus Sans", "Helvetica"}) {
+    if (QFontDatabase::hasFamily(candidate)) return candidate;
+  }
+  return QStringLiteral("Sans Serif");
+}
 
 template <class T>
 bool Store(T& field, const T& value) {
@@ -63,13 +72,8 @@ void TFont::CopySettings(const TPersistent* source) {
 
 QFont TFont::ToQFont() const {
   QFont font;
-  const QString family = QString::fromStdString(name_);
-  if (QFontDatabase::hasFamily(family)) {
-    font.setFamily(family);
-  } else {
-    font.setFamilies(QStringList{QStringLiteral("Sans Serif")});
-    font.setStyleHint(QFont::SansSerif);
-  }
+  font.setFamily(FamilyOnThisSystem(QString::fromStdString(name_)));
+  font.setStyleHint(QFont::SansSerif);
   font.setBold(style_ & (1u << fsBold));
   font.setItalic(style_ & (1u << fsItalic));
   font.setUnderline(style_ & (1u << fsUnderline));

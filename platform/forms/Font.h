@@ -2,8 +2,9 @@
 //
 // Height follows the stored convention: a negative value is the character
 // height in pixels (without internal leading), a positive one the cell height.
-// A family that this system does not have is replaced by its sans-serif face,
-// so a description made elsewhere still shows text of the intended size.
+// A family that this system does not have is replaced by a sans-serif face
+// (one with Arial's metrics where there is one), so a description made
+// elsewhere still shows text of the intended size and width.
 #pragma once
 
 #include <cstdint>
