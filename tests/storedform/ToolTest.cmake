@@ -53,3 +53,13 @@ foreach(command dump convert check)
   run(0 ${command} --help)
   expect_match("${out}" "usage: oglform ${command}")
 endforeach()
+
+# The demonstration's own description, read into its form class.
+if(DEMO)
+  run(0 check ${DEMO})
+  run(0 dump ${DEMO})
+  expect_match("${out}" "object Form1: TForm1\n")
+  expect_match("${out}" "    Camera = Cam\n")
+  expect_match("${out}" "    OnPaint = Tela3DPaint\n")
+  expect_match("${out}" "    ViewFar = 1000.0\n")
+endif()
