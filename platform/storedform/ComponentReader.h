@@ -12,7 +12,8 @@
 
 // The description's class must be the root's class or one of its bases. A
 // component the root already owns under a name the description uses, of the
-// same class, takes that block's values instead of a new one being made.
+// same class, takes that block's values instead of a new one being made (and
+// is Loaded again at the end).
 // On error (EReadError) every component created so far is destroyed and the
 // root is left with the values applied before the error, not loading.
 void ApplyDescription(const TStoredObject& description, TComponent& root);

@@ -72,6 +72,9 @@ class TComponentWriter {
   explicit TComponentWriter(const TComponent& root) : root_(root) {}
 
   TStoredObject Component(const TComponent& c) {
+    // A name the heading cannot hold would make a description nobody can read.
+    if (!c.Name().empty() && !IsIdent(c.Name()))
+      throw Exception("Cannot write a " + std::string(c.ClassName()) + " named '" + c.Name() + "': not a valid name");
     TStoredObject obj;
     obj.ClassName = std::string(c.ClassName());
     obj.Name = c.Name();

@@ -1,6 +1,8 @@
 #include "platform/storedform/TextFormat.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <cstdint>
 #include <vector>
@@ -287,13 +289,14 @@ class TTextParser {
         return TStoredValue::String(std::move(text));
       }
       case TToken::Kind::Ident:
-        if (SameText(t.Text, "INF") || SameText(t.Text, "NAN")) return TStoredValue::Float(*TextToFloat(t.Text));
+        if (SameText(t.Text, "INF")) return TStoredValue::Float(HUGE_VALL);
+        if (SameText(t.Text, "NAN")) return TStoredValue::Float(std::numeric_limits<long double>::quiet_NaN());
         return TStoredValue::Ident(t.Text);
       case TToken::Kind::Symbol:
         if (t.Text[0] == '[') return SetValue();
         if (t.Text[0] == '-' && Peek().TokenKind == TToken::Kind::Ident && SameText(Peek().Text, "INF")) {
           Take();
-          return TStoredValue::Float(*TextToFloat("-INF"));
+          return TStoredValue::Float(-HUGE_VALL);
         }
         break;
       case TToken::Kind::End: break;

@@ -163,6 +163,8 @@ TEST(StoredEncodings, HandEditedTextForms) {
       {"[ fsBold ,fsItalic ]", TStoredValue::Kind::Set, "", 0},
       {"1.", TStoredValue::Kind::Float, "", 0},
       {"2e3", TStoredValue::Kind::Float, "", 0},
+      {"Inf", TStoredValue::Kind::Float, "", 0},
+      {"nan", TStoredValue::Kind::Float, "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

@@ -85,6 +85,12 @@ TEST(StoredReader, WrittenDescriptionsReadBackToTheSameDescription) {
   EXPECT_EQ(WriteComponent(*ReadNewComponent(binary), TDescriptionFormat::Binary), binary);
 }
 
+TEST(StoredReader, ComponentsWhoseNameNoDescriptionCanHoldAreNotWritten) {
+  TTestRoot root(nullptr);
+  (new TOGLCamera(&root))->SetName("two words");
+  EXPECT_THROW(WriteComponent(root), Exception);
+}
+
 TEST(StoredReader, BadDescriptionsEndInOneErrorAndLeaveNoComponents) {
   struct Case {
     const char* holder_values;  // inside the holder's block, before the camera
