@@ -1,5 +1,7 @@
 #include "components/OGLClass.h"
 
+#include "platform/model/Single.h"
+
 DEFINE_CLASS_INFO(TOGLProperty, TPersistent)
 
 DEFINE_CLASS_INFO(TOGLVector, TOGLProperty,
@@ -40,7 +42,7 @@ DEFINE_CLASS_INFO(TOGLComponent, TComponent)
 
 void RegisterStoredSingle(TFiler& filer, std::string_view name, float& field) {
   filer.RegisterValue(
-      name, [&field](TValueReader& reader) { field = static_cast<float>(reader.ReadFloat()); },
+      name, [&field](TValueReader& reader) { field = ToSingle(reader.ReadFloat()); },
       [&field](TValueWriter& writer) { writer.WriteFloat(static_cast<long double>(field)); }, true);
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/model/Single.h"
+
 using TExtendedBytes = std::array<unsigned char, 10>;
 
 // Little-endian 64-bit significand (explicit integer bit), then sign and 15-bit exponent.
@@ -22,6 +24,3 @@ std::string FloatToText(long double value);
 // Reads what FloatToText writes, and any decimal with a point or exponent
 // ("1.", "2e3"); out-of-range magnitudes become infinities or zeros.
 std::optional<long double> TextToFloat(std::string_view text);
-
-// The nearest single (round to nearest even), with infinities beyond its range.
-float ToSingle(long double value);
