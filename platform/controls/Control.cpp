@@ -139,7 +139,9 @@ void TControl::WidgetGeometryChanged() {
 void TControl::ParentWindowCreated() {
   if (link_ || !parent_) return;
   std::unique_ptr<QWidget> widget = CreateWidget(parent_->Handle());
-  if (widget) AttachWidget(std::move(widget));
+  if (!widget) return;
+  AttachWidget(std::move(widget));
+  Widget()->setVisible(visible_);
 }
 
 void TControl::ParentWindowDestroying() { DetachWidget(); }
@@ -167,6 +169,4 @@ void TControl::ApplyWidgetState() {
     w->setCursor(QCursor(CursorShape(cursor_)));
   }
   w->setToolTip(QString::fromStdString(hint_));
-  // A top-level window is shown by its own rules (WS_VISIBLE, SetVisible).
-  if (!w->isWindow()) w->setVisible(visible_);
 }

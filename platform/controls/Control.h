@@ -111,10 +111,10 @@ class TControl : public TComponent {
   virtual void ParentWindowDestroying();
 
   // Installs `widget` as this control's widget: geometry, state and event
-  // forwarding. Used by TWinControl for its window as well.
+  // forwarding, but not yet shown. Used by TWinControl for its window as well.
   void AttachWidget(std::unique_ptr<QWidget> widget);
   void DetachWidget();
-  // Copies cursor, hint, focus policy and visibility to the widget.
+  // Copies cursor, hint and focus policy to the widget.
   virtual void ApplyWidgetState();
   TWindowLink* Link() const { return link_.get(); }
 

@@ -48,14 +48,15 @@ void TWinControl::CreateHandle() {
   }
   AttachWidget(std::move(widget));
   Link()->SetSurface(surface);
-  Link()->Widget()->setVisible((params.Style & WS_VISIBLE) != 0);
   try {
+    // Before the window is shown: a native surface is still unrealised here.
     WMCreate();
     for (TControl* c : std::vector<TControl*>(controls_)) c->ParentWindowCreated();
   } catch (...) {
     DestroyHandle();
     throw;
   }
+  Link()->Widget()->setVisible((params.Style & WS_VISIBLE) != 0);
 }
 
 void TWinControl::AdjustWindowParams(TCreateParams& params) {

@@ -1,0 +1,117 @@
+// TOGLView: a windowed control that draws every frame with OpenGL.
+//
+// While its window exists the view holds the window's own surface (the device
+// context) and one rendering context made for it. Each paint draws one whole
+// frame: bind, clear, camera, render state from the settings, axis cross,
+// light and material defaults, the application's OnPaint, swap, unbind.
+// Changes of the settings, of the owned objects and of the camera ask for a
+// repaint; requests made before the next paint merge into it.
+//
+// The camera is referred to, never owned. The view keeps a free notification
+// with its camera: a destroyed camera is dropped (and the view repaints), and
+// the view takes its hook off a camera it leaves or outlives, unless another
+// view has hooked the camera since.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "components/OGLCam.h"
+#include "components/OGLClass.h"
+#include "platform/controls/CustomControl.h"
+#include "platform/gl/GLBinding.h"
+#include "platform/x11/Palette.h"
+
+class TOGLView : public TCustomControl {
+  DECLARE_CLASS_INFO(TOGLView)
+
+ public:
+  explicit TOGLView(TComponent* owner);
+  ~TOGLView() override;
+
+  // Object-valued properties: writing copies into the view's own object.
+  TOGLColor* ColorAmbient() const { return color_ambient_.get(); }
+  void SetColorAmbient(const TPersistent* value);
+  bool Antialiasing() const { return antialiasing_; }
+  void SetAntialiasing(bool value);
+  TColor BackgroundColor() const { return background_color_; }
+  void SetBackgroundColor(TColor value);
+  TOGLCoordinates* Coordinates() const { return coordinates_.get(); }
+  void SetCoordinates(const TPersistent* value);
+  // Always asks for a repaint, creating the window when there is none.
+  TOGLCamera* Camera() const { return camera_; }
+  void SetCamera(TOGLCamera* value);
+  TCullFace CullFace() const { return cull_face_; }
+  void SetCullFace(TCullFace value);
+  bool Dithering() const { return dithering_; }
+  void SetDithering(bool value);
+  TOGLFog* Fog() const { return fog_.get(); }
+  void SetFog(const TPersistent* value);
+  bool Lighting() const { return lighting_; }
+  void SetLighting(bool value);
+  TQuality PerspectiveCorrection() const { return perspective_correction_; }
+  void SetPerspectiveCorrection(TQuality value);
+  TPolygonMode PolygonMode() const { return polygon_mode_; }
+  void SetPolygonMode(TPolygonMode value);
+  TShadeModel ShadeModel() const { return shade_model_; }
+  void SetShadeModel(TShadeModel value);
+  // Draws the scene; runs inside the frame with the context current.
+  const TNotifyEvent& OnPaint() const { return on_paint_; }
+  void SetOnPaint(const TNotifyEvent& value) { on_paint_ = value; }
+
+  // Repaints the whole view at the next paint, creating the window when there
+  // is none (which raises when there is no parent window either).
+  void InvalidateView();
+  // The hook of the owned objects and of the camera.
+  void ViewChanged(TObject* sender);
+  // One frame; a derived view may draw its own.
+  virtual void RenderFrame();
+
+  bool HasContext() const { return DCHandle != nullptr && static_cast<bool>(RCHandle); }
+  bool IsCurrent() const { return HasContext() && RCHandle.IsCurrent(); }
+
+  bool SystemPaletteChanged(bool foreground) override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ protected:
+  void AdjustWindowParams(TCreateParams& params) override;
+  void PaintView() override;
+  void WMCreate() override;
+  void WMDestroy() override;
+
+  bool CreateContext();
+  void DestroyContext();
+  void SetupPixelFormat(TDeviceContext dc);
+  void MakeCurrent(bool bind);
+
+  void ApplyCamera();
+  void DrawCoordinates();
+  using TRGB = std::array<float, 3>;
+  void DrawAxes(float length, const TRGB& x, const TRGB& y, const TRGB& z);
+  void EnableLights();
+  void SetDefaultMaterial();
+  void SetDefaultColor();
+
+  TDeviceContext DCHandle = nullptr;
+  TRenderingContext RCHandle;
+  TPalette PaletteHandle;
+
+ private:
+  void InvalidateIfContext();
+  TNotifyEvent OwnHook() { return TNotifyEvent::Bind<&TOGLView::ViewChanged>(this); }
+  void LeaveCamera();
+
+  std::unique_ptr<TOGLColor> color_ambient_;
+  bool antialiasing_ = false;
+  TColor background_color_ = 0;
+  std::unique_ptr<TOGLCoordinates> coordinates_;
+  TOGLCamera* camera_ = nullptr;
+  TCullFace cull_face_ = cfNone;
+  bool dithering_ = true;
+  std::unique_ptr<TOGLFog> fog_;
+  bool lighting_ = false;
+  TQuality perspective_correction_ = quDontCare;
+  TPolygonMode polygon_mode_ = pmFill;
+  TShadeModel shade_model_ = smSmooth;
+  TNotifyEvent on_paint_;
+};

@@ -1,0 +1,36 @@
+#include <QWindow>
+
+#include "platform/controls/WinControl.h"
+#include "platform/gl/GLBinding.h"
+
+TDeviceContext GetDeviceContext(const TWinControl& control) { return control.OwnSurface(); }
+
+void ReleaseDeviceContext(TDeviceContext& dc) { dc = nullptr; }
+
+QSurfaceFormat ChoosePixelFormat(const TGLPixelFormatDescriptor& d) {
+  QSurfaceFormat f;
+  f.setRenderableType(QSurfaceFormat::OpenGL);
+  f.setProfile(QSurfaceFormat::CompatibilityProfile);
+  f.setSwapBehavior((d.dwFlags & PFD_DOUBLEBUFFER) ? QSurfaceFormat::DoubleBuffer : QSurfaceFormat::SingleBuffer);
+  // Frames are paced by repaint requests, never by the display.
+  f.setSwapInterval(0);
+  if (d.iPixelType == PFD_TYPE_RGBA) {
+    // Colour bits without per-channel counts split evenly, as 24 means 8-8-8.
+    const int even = d.cColorBits / 3;
+    f.setRedBufferSize(d.cRedBits ? d.cRedBits : even);
+    f.setGreenBufferSize(d.cGreenBits ? d.cGreenBits : even);
+    f.setBlueBufferSize(d.cBlueBits ? d.cBlueBits : even);
+  }
+  f.setAlphaBufferSize(d.cAlphaBits);
+  f.setDepthBufferSize(d.cDepthBits);
+  f.setStencilBufferSize(d.cStencilBits);
+  return f;
+}
+
+bool SetPixelFormat(TDeviceContext dc, const QSurfaceFormat& format) {
+  if (!dc || dc->handle()) return false;
+  dc->setSurfaceType(QSurface::OpenGLSurface);
+  dc->setFormat(format);
+  dc->create();
+  return dc->handle() != nullptr;
+}

@@ -1,0 +1,103 @@
+// The GL binding of a windowed control: device context, pixel format,
+// rendering context, binding and swap, over Qt's QWindow and QOpenGLContext.
+//
+//   device context   the window's own native surface (a CS_OWNDC window),
+//                    the same for the window's whole life
+//   pixel format     a descriptor mapped to the QSurfaceFormat that the
+//                    surface is realised with; set once per window, before
+//                    the native surface exists
+//   rendering context  a QOpenGLContext for the surface's format
+//   bind / unbind    makeCurrent on the surface / doneCurrent of whatever
+//                    context is current on the thread
+//   swap             swapBuffers of the current context onto the surface
+//
+// Nothing here reports through messages or logs; results are returned.
+#pragma once
+
+#include <QSurfaceFormat>
+#include <cstdint>
+#include <memory>
+
+#include "platform/x11/PixelFormat.h"
+
+class QOpenGLContext;
+class QWindow;
+class TWinControl;
+
+inline constexpr std::uint32_t PFD_DOUBLEBUFFER = 0x01;
+inline constexpr std::uint32_t PFD_SUPPORT_OPENGL = 0x20;
+inline constexpr std::uint8_t PFD_MAIN_PLANE = 0;
+
+// A pixel-format request, field for field.
+struct TGLPixelFormatDescriptor {
+  std::uint16_t nSize = 0;
+  std::uint16_t nVersion = 0;
+  std::uint32_t dwFlags = 0;
+  std::uint8_t iPixelType = PFD_TYPE_RGBA;
+  std::uint8_t cColorBits = 0;
+  std::uint8_t cRedBits = 0;
+  std::uint8_t cRedShift = 0;
+  std::uint8_t cGreenBits = 0;
+  std::uint8_t cGreenShift = 0;
+  std::uint8_t cBlueBits = 0;
+  std::uint8_t cBlueShift = 0;
+  std::uint8_t cAlphaBits = 0;
+  std::uint8_t cAlphaShift = 0;
+  std::uint8_t cAccumBits = 0;
+  std::uint8_t cAccumRedBits = 0;
+  std::uint8_t cAccumGreenBits = 0;
+  std::uint8_t cAccumBlueBits = 0;
+  std::uint8_t cAccumAlphaBits = 0;
+  std::uint8_t cDepthBits = 0;
+  std::uint8_t cStencilBits = 0;
+  std::uint8_t cAuxBuffers = 0;
+  std::uint8_t iLayerType = PFD_MAIN_PLANE;
+  std::uint8_t bReserved = 0;
+  std::uint32_t dwLayerMask = 0;
+  std::uint32_t dwVisibleMask = 0;
+  std::uint32_t dwDamageMask = 0;
+};
+
+// The device context: non-owning, the window owns its surface.
+using TDeviceContext = QWindow*;
+
+// The own surface of the control's window; null when the window has none.
+TDeviceContext GetDeviceContext(const TWinControl& control);
+// An own surface is never given back; this only forgets it.
+void ReleaseDeviceContext(TDeviceContext& dc);
+
+// The surface format that `descriptor` asks for: always desktop OpenGL with the
+// compatibility profile, since the drawing is fixed-function.
+QSurfaceFormat ChoosePixelFormat(const TGLPixelFormatDescriptor& descriptor);
+// Realises `dc` with `format`. A surface that already exists keeps the format
+// it has (a window gets its pixel format once); false then.
+bool SetPixelFormat(TDeviceContext dc, const QSurfaceFormat& format);
+
+// An OpenGL rendering context; empty when creation failed.
+class TRenderingContext {
+ public:
+  TRenderingContext();
+  ~TRenderingContext();
+  TRenderingContext(TRenderingContext&&) noexcept;
+  TRenderingContext& operator=(TRenderingContext&&) noexcept;
+
+  // A context for `dc`'s format; empty when the GL implementation refuses.
+  static TRenderingContext Create(TDeviceContext dc);
+
+  explicit operator bool() const { return context_ != nullptr; }
+  QOpenGLContext* Get() const { return context_.get(); }
+  void Reset();
+
+  // Binds the context to `dc` on this thread.
+  bool MakeCurrent(TDeviceContext dc) const;
+  // Whether this is the context current on this thread.
+  bool IsCurrent() const;
+  // Unbinds whatever context is current on this thread.
+  static void ReleaseCurrent();
+
+ private:
+  std::unique_ptr<QOpenGLContext> context_;
+};
+
+// Shows the back buffer of `dc`, drawn with the current context.
+void SwapBuffers(TDeviceContext dc);

@@ -1,0 +1,84 @@
+// A view on a shown window of a real X server, with frame counting and grabs
+// of what the frames put on screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <functional>
+#include <memory>
+
+#include "components/OGLCam.h"
+#include "components/OGLView.h"
+
+// A view that counts its frames and shows its context to the tests.
+class TCountingView : public TOGLView {
+ public:
+  using TOGLView::TOGLView;
+  int frames = 0;
+  void RenderFrame() override {
+    ++frames;
+    TOGLView::RenderFrame();
+  }
+  const TRenderingContext& Context() const { return RCHandle; }
+  TDeviceContext Surface() const { return DCHandle; }
+};
+
+// The parent of the views: a windowed control inside a shown top-level widget.
+class ViewTest : public testing::Test {
+ protected:
+  ViewTest() {
+    top.resize(640, 480);
+    top.show();
+    host.SetParentWidget(&top);
+    host.SetBounds(0, 0, 640, 480);
+  }
+
+  // A view in `host` at (0, 0) of the given client size; its window is not made yet.
+  TCountingView* NewView(int width = 200, int height = 150) {
+    auto* view = new TCountingView(&host);
+    view->SetName("Tela3D");
+    view->SetBounds(0, 0, width, height);
+    view->SetParent(&host);
+    return view;
+  }
+
+  static void Pump() { QApplication::processEvents(); }
+
+  // Runs the event loop until `done` or a generous limit.
+  static bool PumpUntil(const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+      if (t.elapsed() > 5000) return false;
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+  }
+
+  // Shows the view's window and waits for its first frame.
+  static void ShowAndSettle(TCountingView& view) {
+    view.InvalidateView();
+    ASSERT_TRUE(PumpUntil([&] { return view.OwnSurface() && view.OwnSurface()->isExposed() && view.frames > 0; }));
+    Pump();
+  }
+
+  // Draws one frame now and grabs what reached the screen.
+  static QImage Frame(TCountingView& view) {
+    const int before = view.frames;
+    view.InvalidateView();
+    EXPECT_TRUE(PumpUntil([&] { return view.frames > before; }));
+    QWindow* surface = view.OwnSurface();
+    return surface->screen()->grabWindow(surface->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  }
+
+  QWidget top;
+  TWinControl host{nullptr};
+};
+
+inline QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b); }
