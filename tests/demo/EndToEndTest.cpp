@@ -65,6 +65,12 @@ class EndToEnd : public testing::Test {
  protected:
   void SetUp() override {
     program_.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Under the sanitizers the program's memory errors still fail it; its
+    // leaks are checked in process (main_window_tests), because at exit the
+    // GL driver is gone and its own leaks cannot be told from ours.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LSAN_OPTIONS", "detect_leaks=0");
+    program_.setProcessEnvironment(env);
     program_.start(TERVALO_PATH, {});
     ASSERT_TRUE(program_.waitForStarted(10000));
     window_ = Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Exemplo B.*sico de Open GL$"});
