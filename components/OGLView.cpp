@@ -3,9 +3,11 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <QWidget>
 #include <QWindow>
 #include <cmath>
 
+#include "components/OGLViewPalette.h"
 #include "platform/model/Exception.h"
 
 DEFINE_CLASS_INFO(TOGLView, TCustomControl,
@@ -63,9 +65,29 @@ void EnableIf(GLenum capability, bool on) {
   }
 }
 
+// The colour-index request for a device that needs a palette: its own colour
+// layout (and no GL buffers, which the screen does not describe), with the
+// flags of a double-buffered GL window.
+TGLPixelFormatDescriptor ColorIndexDescriptor(const TPixelFormatDescriptor& format) {
+  TGLPixelFormatDescriptor pfd;
+  pfd.nSize = 40;
+  pfd.nVersion = 1;
+  pfd.dwFlags = PFD_NEED_PALETTE | PFD_SUPPORT_OPENGL | PFD_DRAW_TO_WINDOW | PFD_DOUBLEBUFFER;
+  pfd.iPixelType = PFD_TYPE_COLORINDEX;
+  pfd.cColorBits = format.cColorBits;
+  pfd.cRedBits = format.cRedBits;
+  pfd.cRedShift = format.cRedShift;
+  pfd.cGreenBits = format.cGreenBits;
+  pfd.cGreenShift = format.cGreenShift;
+  pfd.cBlueBits = format.cBlueBits;
+  pfd.cBlueShift = format.cBlueShift;
+  return pfd;
+}
+
 }  // namespace
 
-TOGLView::TOGLView(TComponent* owner) : TCustomControl(owner) {
+TOGLView::TOGLView(TComponent* owner)
+    : TCustomControl(owner), palette_notifier_([this](bool foreground) { SystemPaletteChanged(foreground); }) {
   SetBounds(Left(), Top(), 400, 250);
   color_ambient_ = std::make_unique<TOGLColor>();
   color_ambient_->SetColor(0x333333);
@@ -171,13 +193,22 @@ void TOGLView::AdjustWindowParams(TCreateParams& params) {
 }
 
 void TOGLView::WMCreate() {
-  if (IsDesigning()) return;
-  CreateContext();
+  if (!IsDesigning()) CreateContext();
+  WatchPalette();
 }
 
 void TOGLView::WMDestroy() {
-  // Palette release goes here, first, in design mode too.
+  PaletteHandle.Reset();
+  // A late notification must not make a new window for a view that is going.
+  palette_notifier_.Stop();
   if (!IsDesigning() && HasContext()) DestroyContext();
+}
+
+// The view's own window (once realised) and its form's window.
+void TOGLView::WatchPalette() {
+  const QWindow* surface = OwnSurface();
+  const TNativeWindow view = surface && surface->handle() ? surface->winId() : 0;
+  palette_notifier_.Watch(view, Handle()->window()->winId());
 }
 
 bool TOGLView::CreateContext() {
@@ -202,22 +233,37 @@ void TOGLView::DestroyContext() {
 }
 
 void TOGLView::SetupPixelFormat(TDeviceContext dc) {
-  // The palette set-up goes here, first; a device that needs one asks for the
-  // colour-index descriptor in place of this one.
   TGLPixelFormatDescriptor pfd;
-  pfd.nSize = 40;
-  pfd.nVersion = 1;
-  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  pfd.iPixelType = PFD_TYPE_RGBA;
-  pfd.cColorBits = 24;
-  pfd.cDepthBits = 32;
+  if (SetupPalette()) {
+    pfd = ColorIndexDescriptor(DescribePixelFormat());
+  } else {
+    pfd.nSize = 40;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 24;
+    pfd.cDepthBits = 32;
+  }
   SetPixelFormat(dc, ChoosePixelFormat(pfd));
+}
+
+bool TOGLView::SetupPalette() {
+  // Never two palettes: the old one goes before a new one is made.
+  PaletteHandle.Reset();
+  const TPixelFormatDescriptor format = DescribePixelFormat();
+  if (!(format.dwFlags & PFD_NEED_PALETTE)) return false;
+  PaletteHandle = TPalette::Create(ComputePaletteEntries(format));
+  return true;
 }
 
 void TOGLView::MakeCurrent(bool bind) {
   if (!HasContext()) return;
   if (bind) {
-    // The palette is selected and realised here, before the bind.
+    if (PaletteHandle) {
+      // Always as a background palette: the form's colours keep the front.
+      PaletteHandle.SelectAsBackground(DCHandle->winId());
+      PaletteHandle.Realize();
+    }
     RCHandle.MakeCurrent(DCHandle);
   } else {
     TRenderingContext::ReleaseCurrent();

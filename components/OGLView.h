@@ -21,6 +21,7 @@
 #include "platform/controls/CustomControl.h"
 #include "platform/gl/GLBinding.h"
 #include "platform/x11/Palette.h"
+#include "platform/x11/PaletteNotifier.h"
 
 class TOGLView : public TCustomControl {
   DECLARE_CLASS_INFO(TOGLView)
@@ -82,6 +83,9 @@ class TOGLView : public TCustomControl {
   bool CreateContext();
   void DestroyContext();
   void SetupPixelFormat(TDeviceContext dc);
+  // Builds the palette when the screen needs one; true then (even if X refused
+  // the colormap, the colour-index format is still asked for).
+  bool SetupPalette();
   void MakeCurrent(bool bind);
 
   void ApplyCamera();
@@ -100,6 +104,7 @@ class TOGLView : public TCustomControl {
   void InvalidateIfContext();
   TNotifyEvent OwnHook() { return TNotifyEvent::Bind<&TOGLView::ViewChanged>(this); }
   void LeaveCamera();
+  void WatchPalette();
 
   std::unique_ptr<TOGLColor> color_ambient_;
   bool antialiasing_ = false;
@@ -114,4 +119,6 @@ class TOGLView : public TCustomControl {
   TPolygonMode polygon_mode_ = pmFill;
   TShadeModel shade_model_ = smSmooth;
   TNotifyEvent on_paint_;
+  // Palette notifications while the window exists.
+  TPaletteNotifier palette_notifier_;
 };

@@ -54,7 +54,7 @@ class TPaletteNotifier::TFilter : public QAbstractNativeEventFilter {
     switch (event->response_type & ~0x80) {
       case XCB_COLORMAP_NOTIFY: {
         const auto* notify = reinterpret_cast<const xcb_colormap_notify_event_t*>(event);
-        if (notify->window == view_ || (form_ && notify->window == form_)) handler_(false);
+        if ((view_ && notify->window == view_) || (form_ && notify->window == form_)) handler_(false);
         break;
       }
       case XCB_FOCUS_IN: {
@@ -81,7 +81,7 @@ TPaletteNotifier::~TPaletteNotifier() = default;
 void TPaletteNotifier::Watch(TNativeWindow view, TNativeWindow form) {
   Stop();
   Display* display = AppDisplay();
-  if (!display || !view || !QCoreApplication::instance()) return;
+  if (!display || (!view && !form) || !QCoreApplication::instance()) return;
   SelectAlso(display, view, ColormapChangeMask);
   SelectAlso(display, form, ColormapChangeMask | FocusChangeMask);
   filter_ = std::make_unique<TFilter>(handler_, view, form);

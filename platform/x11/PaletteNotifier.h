@@ -24,8 +24,8 @@ class TPaletteNotifier {
   TPaletteNotifier& operator=(const TPaletteNotifier&) = delete;
 
   // Starts listening for `view` (the view's own window) and `form` (its
-  // top-level window; may be 0), replacing any earlier pair. The windows'
-  // other event selections are kept.
+  // top-level window), replacing any earlier pair; either may be 0. The
+  // windows' other event selections are kept.
   void Watch(TNativeWindow view, TNativeWindow form);
   // Stops listening; events still queued for the windows are ignored.
   void Stop();
