@@ -27,6 +27,9 @@ foreach(t IN LISTS _ogl_installed)
   endif()
 endforeach()
 
+# The public headers are C++20.
+target_compile_features(oglcomponents INTERFACE cxx_std_20)
+
 # A sanitizer build's static libraries need the sanitizer runtimes in the
 # program that links them.
 if(OGL_SANITIZE)
