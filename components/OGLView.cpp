@@ -336,6 +336,7 @@ void TOGLView::RenderFrame() {
     EnableIf(GL_LIGHTING, lighting_);
     on_paint_(this);
   }
+  if (capture_) ReadCapture();
   SwapBuffers(DCHandle);
   MakeCurrent(false);
 }

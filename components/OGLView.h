@@ -13,6 +13,7 @@
 // view has hooked the camera since.
 #pragma once
 
+#include <QImage>
 #include <array>
 #include <memory>
 
@@ -68,6 +69,13 @@ class TOGLView : public TCustomControl {
   // One frame; a derived view may draw its own.
   virtual void RenderFrame();
 
+  // Draws one frame now and returns it as read back before the swap: the GL
+  // picture itself, which a grab of the widget does not show. Works while the
+  // window is hidden too (the frame is drawn at the client size). Null when
+  // the view draws nothing (no context, design mode, binding failed) or when a
+  // derived RenderFrame does not run the view's own frame.
+  QImage CaptureFrame();
+
   bool HasContext() const { return DCHandle != nullptr && static_cast<bool>(RCHandle); }
   bool IsCurrent() const { return HasContext() && RCHandle.IsCurrent(); }
 
@@ -104,6 +112,8 @@ class TOGLView : public TCustomControl {
   void InvalidateIfContext();
   TNotifyEvent OwnHook() { return TNotifyEvent::Bind<&TOGLView::ViewChanged>(this); }
   void LeaveCamera();
+  // Reads the back buffer into *capture_; the frame runs it only while a capture waits.
+  void ReadCapture();
   void WatchPalette();
 
   std::unique_ptr<TOGLColor> color_ambient_;
@@ -121,4 +131,5 @@ class TOGLView : public TCustomControl {
   TNotifyEvent on_paint_;
   // Palette notifications while the window exists.
   TPaletteNotifier palette_notifier_;
+  QImage* capture_ = nullptr;  // where CaptureFrame wants the frame, while it draws one
 };

@@ -1,0 +1,51 @@
+// Frame capture: a frame read back from the back buffer before its swap.
+//
+// Neither a widget grab nor the offscreen platform sees what GL drew, so the
+// view reads its own pixels. Normal frames skip this: RenderFrame reads only
+// while CaptureFrame waits for its picture.
+#include <GL/gl.h>
+
+#include <QWindow>
+#include <cmath>
+
+#include "components/OGLView.h"
+
+QImage TOGLView::CaptureFrame() {
+  // A window not yet shown has had no size from its container: give the
+  // surface the client size the frame is drawn for.
+  const QSize client(ClientWidth(), ClientHeight());
+  if (DCHandle && DCHandle->size() != client) DCHandle->resize(client);
+  QImage frame;
+  capture_ = &frame;
+  PaintView();
+  capture_ = nullptr;
+  return frame;
+}
+
+void TOGLView::ReadCapture() {
+  // The whole drawable, in device pixels.
+  const qreal ratio = DCHandle->devicePixelRatio();
+  const int width = static_cast<int>(std::lround(DCHandle->width() * ratio));
+  const int height = static_cast<int>(std::lround(DCHandle->height() * ratio));
+  if (width <= 0 || height <= 0) return;
+
+  // Read as RGBA, taken as RGBX: the screen shows no alpha, so neither does the picture.
+  QImage image(width, height, QImage::Format_RGBX8888);
+  // OnPaint may have changed how pixels are packed or which buffer is read.
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPushAttrib(GL_PIXEL_MODE_BIT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);  // QImage lines are 32-bit aligned, as RGBA lines always are
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
+  glPixelStorei(GL_PACK_LSB_FIRST, GL_FALSE);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+  glPopAttrib();
+  glPopClientAttrib();
+
+  // GL counts rows from the bottom.
+  *capture_ = image.mirrored().convertToFormat(QImage::Format_RGB32);
+  capture_->setDevicePixelRatio(ratio);
+}
