@@ -9,6 +9,9 @@
 
 #include "platform/storedform/StoredForm.h"
 #include "tools/oglform/KnownClasses.h"
+#ifdef OGLFORM_WITH_VIEW
+#include "tools/oglform/Render.h"
+#endif
 
 namespace {
 
@@ -22,6 +25,9 @@ constexpr const char* kUsage =
     "  convert [--text|--binary] IN OUT\n"
     "                         convert IN to the other encoding\n"
     "  check FILE             exit 0 if FILE reads without error, else print the error and exit 1\n"
+#ifdef OGLFORM_WITH_VIEW
+    "  render FILE OUT.png    draw each view of FILE's root, hidden, and write its picture\n"
+#endif
     "\n"
     "'oglform COMMAND --help' tells more about each command.\n";
 
@@ -118,6 +124,13 @@ int Convert(const std::vector<std::string>& args) {
   return 0;
 }
 
+#ifdef OGLFORM_WITH_VIEW
+int Render(const std::vector<std::string>& args) {
+  if (args.size() != 2) throw TUsageError{"render takes FILE and OUT.png"};
+  return RenderViews(args[0], args[1]);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,7 +147,11 @@ int main(int argc, char** argv) {
     const char* Help;
   };
   static const TCommand kCommands[] = {{"dump", Dump, kDumpHelp}, {"convert", Convert, kConvertHelp},
-                                       {"check", Check, kCheckHelp}};
+                                       {"check", Check, kCheckHelp},
+#ifdef OGLFORM_WITH_VIEW
+                                       {"render", Render, kRenderHelp},
+#endif
+  };
   const TCommand* cmd = nullptr;
   for (const TCommand& c : kCommands) {
     if (command == c.Name) cmd = &c;

@@ -1,0 +1,184 @@
+// oglform render, run as a user runs it: the demo's description without a
+// display gives the demo's first frame; several views give one file each;
+// failures give an exit status and a message.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <string>
+#include <vector>
+
+#include "components/OGLView.h"
+#include "demo/Unit1.h"
+#include "platform/forms/Application.h"
+#include "tests/demo/PinGLDriver.h"
+#include "tests/demo/SceneProjection.h"
+
+namespace {
+
+struct TRun {
+  int status = -1;
+  QString out;
+  QString err;
+};
+
+// oglform with `args`; on the test's display, or as from a shell without one.
+TRun Oglform(const QStringList& args, bool with_display = true) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  if (!with_display) {
+    env.remove("DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+  }
+  // Mesa unloads its driver before the leak check of a child process can name
+  // its leftovers; memory errors still fail it.
+  env.insert("LSAN_OPTIONS", "detect_leaks=0");
+  p.setProcessEnvironment(env);
+  p.start(OGLFORM_PATH, args);
+  EXPECT_TRUE(p.waitForFinished(60000));
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+          p.readAllStandardError()};
+}
+
+bool Near(QRgb p, int r, int g, int b) {
+  return std::abs(qRed(p) - r) <= 2 && std::abs(qGreen(p) - g) <= 2 && std::abs(qBlue(p) - b) <= 2;
+}
+
+// The demo's main window, shown on the test's display, and its first frame.
+QImage DemoFirstFrame(QImage& on_screen) {
+  TApplication app;
+  app.Initialize();
+  TForm1* form = nullptr;
+  app.CreateForm(form);
+  PinGLDriver();
+  form->Show();
+  QWindow* surface = form->Tela3D->OwnSurface();
+  QElapsedTimer t;
+  t.start();
+  while (!(surface && surface->isExposed()) && t.elapsed() < 10000) QTest::qWait(5);
+  EXPECT_TRUE(surface && surface->isExposed());
+  const QImage frame = form->Tela3D->CaptureFrame();
+  QTest::qWait(50);
+  const QPoint origin = form->Tela3D->Handle()->mapToGlobal(QPoint(0, 0));
+  on_screen = QGuiApplication::primaryScreen()
+                  ->grabWindow(0, origin.x(), origin.y(), frame.width(), frame.height())
+                  .toImage()
+                  .convertToFormat(QImage::Format_RGB32);
+  return frame;
+}
+
+TEST(OglformRender, DemoDescriptionWithoutDisplayGivesTheDemosFirstFrame) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath("tervalo.png");
+  const TRun run = Oglform({"render", DEMO_DESCRIPTION, png}, /*with_display=*/false);
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out.trimmed(), png);
+  const QImage rendered = QImage(png).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(rendered.size(), QSize(kViewWidth, kViewHeight));
+
+  // Teal around the two triangles, where the camera puts them.
+  using namespace scene;
+  const SceneState start;
+  struct Probe {
+    const char* what;
+    QVector3D point;
+    int r, g, b;
+  };
+  const Probe probes[] = {
+      {"yellow centre", Centre(kYellow), 255, 255, 0},
+      {"inside the yellow lower left corner", TowardsVertex(kYellow, 0, 0.9f), 255, 255, 0},
+      {"above the yellow apex", TowardsVertex(kYellow, 1, 1.1f), 0, 128, 128},
+      {"inside the left red tip", TowardsVertex(kDarkRed, 0, 0.85f), 128, 0, 0},
+      {"beyond the right red tip", TowardsVertex(kDarkRed, 2, 1.15f), 0, 128, 128},
+  };
+  for (const Probe& p : probes) {
+    const std::optional<QPoint> gl = ViewPixel(start, p.point);
+    ASSERT_TRUE(gl) << p.what;
+    const QRgb px = rendered.pixel(gl->x(), kViewHeight - 1 - gl->y());  // the picture's rows go down
+    EXPECT_TRUE(Near(px, p.r, p.g, p.b)) << p.what << ": " << qRed(px) << "," << qGreen(px) << "," << qBlue(px);
+  }
+  EXPECT_TRUE(Near(rendered.pixel(1, 1), 0, 128, 128));
+
+  // The very frame the program shows.
+  QImage on_screen;
+  const QImage demo = DemoFirstFrame(on_screen);
+  EXPECT_EQ(demo, rendered);
+  EXPECT_EQ(on_screen, rendered);
+}
+
+TEST(OglformRender, SeveralViewsGiveOneFileEachByName) {
+  QTemporaryDir dir;
+  const QString description = dir.filePath("two.dfm");
+  QFile f(description);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(
+      "object Two: TForm\n"
+      "  Width = 300\n"
+      "  Height = 200\n"
+      "  object Left: TOGLView\n"
+      "    Width = 100\n"
+      "    Height = 80\n"
+      "    BackgroundColor = clRed\n"
+      "    Camera = Cam\n"
+      "  end\n"
+      "  object TOGLView\n"  // unnamed, and without a camera
+      "    Left = 120\n"
+      "    Width = 60\n"
+      "    Height = 40\n"
+      "    BackgroundColor = clBlue\n"
+      "  end\n"
+      "  object Cam: TOGLCamera\n"
+      "  end\n"
+      "end\n");
+  f.close();
+  const TRun run = Oglform({"render", description, dir.filePath("out.png")});
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  struct Expected {
+    const char* file;
+    QSize size;
+    QRgb colour;
+  };
+  for (const Expected& e : {Expected{"out-Left.png", {100, 80}, qRgb(255, 0, 0)},
+                            Expected{"out-2.png", {60, 40}, qRgb(0, 0, 255)}}) {
+    const QImage image(dir.filePath(e.file));
+    ASSERT_FALSE(image.isNull()) << e.file << "\n" << run.out.toStdString();
+    EXPECT_EQ(image.size(), e.size) << e.file;
+    EXPECT_EQ(image.pixel(e.size.width() / 2, e.size.height() / 2) | 0xff000000, e.colour) << e.file;
+  }
+  EXPECT_FALSE(QFile::exists(dir.filePath("out.png")));
+}
+
+TEST(OglformRender, FailuresExitNonZeroWithAMessage) {
+  QTemporaryDir dir;
+  const QString no_view = dir.filePath("camera.dfm");
+  QFile f(no_view);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("object Cam: TOGLCamera\nend\n");
+  f.close();
+  struct Case {
+    const char* what;
+    QStringList args;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no view", {"render", no_view, dir.filePath("x.png")}, 1, "holds no view"},
+      {"missing file", {"render", dir.filePath("none.dfm"), dir.filePath("x.png")}, 1, "cannot open"},
+      {"unwritable output", {"render", DEMO_DESCRIPTION, dir.filePath("no/such/dir/x.png")}, 1, "cannot write"},
+      {"one argument", {"render", no_view}, 2, "render takes FILE and OUT.png"},
+  };
+  for (const Case& c : cases) {
+    const TRun run = Oglform(c.args);
+    EXPECT_EQ(run.status, c.status) << c.what;
+    EXPECT_TRUE(run.err.contains(c.message)) << c.what << ": " << run.err.toStdString();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "tools/oglform/Render.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "components/OGLView.h"
+#include "platform/model/Exception.h"
+#include "platform/storedform/StoredForm.h"
+
+const char* const kRenderHelp =
+    "usage: oglform render FILE OUT.png\n"
+    "\n"
+    "Reads FILE (either encoding) as a program would, with its root form hidden,\n"
+    "draws one frame in each view the root holds and writes that frame as a PNG\n"
+    "picture. One view: OUT.png itself. Several: OUT-NAME.png for each, NAME\n"
+    "being the view's name (or its place among the views, from 1, when it has\n"
+    "none). Prints the files written. Without a display (DISPLAY not set) the\n"
+    "frames are drawn on a private Xvfb, started and stopped for the command.\n"
+    "Exit status 1 when FILE does not read, holds no view, or a view draws\n"
+    "nothing (no OpenGL context).\n";
+
+namespace {
+
+// An Xvfb of our own, for as long as this object lives.
+class TPrivateXServer {
+ public:
+  TPrivateXServer() {
+    // -displayfd 1: the server picks a free display and prints its number once it is ready.
+    server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
+    if (!server_.waitForStarted(10000)) throw Exception("no display, and Xvfb did not start");
+    while (!server_.canReadLine() && server_.waitForReadyRead(10000)) {
+    }
+    const QByteArray line = server_.readLine().trimmed();
+    if (line.isEmpty()) throw Exception("no display, and Xvfb gave none");
+    display_ = ":" + line.toStdString();
+  }
+  ~TPrivateXServer() {
+    server_.terminate();
+    if (!server_.waitForFinished(5000)) server_.kill();
+    server_.waitForFinished();
+  }
+  TPrivateXServer(const TPrivateXServer&) = delete;
+  TPrivateXServer& operator=(const TPrivateXServer&) = delete;
+
+  const std::string& Display() const { return display_; }
+
+ private:
+  QProcess server_;
+  std::string display_;
+};
+
+// This command again, in a process of its own on `display`.
+int RunOnDisplay(const std::string& display, const std::string& file, const std::string& out) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedChannels);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", QString::fromStdString(display));
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"render", QString::fromStdString(file), QString::fromStdString(out)});
+  if (!child.waitForStarted(10000)) throw Exception("cannot run " + QCoreApplication::applicationFilePath().toStdString());
+  child.waitForFinished(-1);
+  return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : 1;
+}
+
+std::string ReadWhole(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly)) throw Exception("cannot open " + path);
+  return f.readAll().toStdString();
+}
+
+void CollectViews(const TComponent& owner, std::vector<TOGLView*>& views) {
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    TComponent* c = owner.Components(i);
+    if (auto* view = dynamic_cast<TOGLView*>(c)) views.push_back(view);
+    CollectViews(*c, views);
+  }
+}
+
+// OUT.png for one view; OUT-NAME.png, before the extension, for several.
+std::string OutputName(const std::string& out, const TOGLView& view, int place, bool several) {
+  if (!several) return out;
+  const std::string name = view.Name().empty() ? std::to_string(place) : view.Name();
+  const std::size_t slash = out.rfind('/');
+  const std::size_t dot = out.rfind('.');
+  const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  const std::size_t at = has_extension ? dot : out.size();
+  return out.substr(0, at) + "-" + name + out.substr(at);
+}
+
+}  // namespace
+
+int RenderViews(const std::string& file, const std::string& out) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    const TPrivateXServer server;
+    return RunOnDisplay(server.Display(), file, out);
+  }
+
+  const std::unique_ptr<TComponent> root = ReadNewComponent(ReadWhole(file));
+  std::vector<TOGLView*> views;
+  CollectViews(*root, views);
+  if (views.empty()) throw Exception(file + " holds no view");
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    TOGLView& view = *views[i];
+    view.HandleNeeded();  // a view without a camera has not made its window yet
+    const QImage frame = view.CaptureFrame();
+    if (frame.isNull()) throw Exception("view " + view.Name() + " drew nothing (no OpenGL context)");
+    const std::string path = OutputName(out, view, static_cast<int>(i) + 1, views.size() > 1);
+    if (!frame.save(QString::fromStdString(path), "PNG")) throw Exception("cannot write " + path);
+    std::cout << path << "\n";
+  }
+  return 0;
+}
