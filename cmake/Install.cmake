@@ -10,8 +10,10 @@ set(OGL_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/oglcomponents)
 set(OGL_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/OGLComponents)
 
 # The static libraries behind oglcomponents and the platform parts their headers
-# and links need. The export fails at configure time if one of them links a
-# library missing here, so a new dependency cannot slip out of the package.
+# and links need, plus the floating-point environment and the stored form for
+# programs that want them (linked by name: OGLComponents::platform_storedform).
+# The export fails at configure time if one of them links a library missing
+# here, so a new dependency cannot slip out of the package.
 set(_ogl_platform_parts model controls gl x11 fpenv storedform)
 set(_ogl_installed oglsettings oglview oglpalette)
 list(TRANSFORM _ogl_platform_parts PREPEND platform_ OUTPUT_VARIABLE _ogl_platform_targets)
