@@ -1,3 +1,4 @@
+#include <QVariant>
 #include <QWindow>
 
 #include "platform/controls/WinControl.h"
@@ -7,7 +8,10 @@ TDeviceContext GetDeviceContext(const TWinControl& control) { return control.Own
 
 void ReleaseDeviceContext(TDeviceContext& dc) { dc = nullptr; }
 
-QSurfaceFormat ChoosePixelFormat(const TGLPixelFormatDescriptor& d) {
+// Where a realised surface keeps the pixel type it was asked for.
+const char* const kPixelTypeProperty = "oglPixelType";
+
+TPixelFormat ChoosePixelFormat(const TGLPixelFormatDescriptor& d) {
   QSurfaceFormat f;
   f.setRenderableType(QSurfaceFormat::OpenGL);
   f.setProfile(QSurfaceFormat::CompatibilityProfile);
@@ -24,13 +28,14 @@ QSurfaceFormat ChoosePixelFormat(const TGLPixelFormatDescriptor& d) {
   f.setAlphaBufferSize(d.cAlphaBits);
   f.setDepthBufferSize(d.cDepthBits);
   f.setStencilBufferSize(d.cStencilBits);
-  return f;
+  return TPixelFormat{f, d.iPixelType};
 }
 
-bool SetPixelFormat(TDeviceContext dc, const QSurfaceFormat& format) {
+bool SetPixelFormat(TDeviceContext dc, const TPixelFormat& format) {
   if (!dc || dc->handle()) return false;
   dc->setSurfaceType(QSurface::OpenGLSurface);
-  dc->setFormat(format);
+  dc->setFormat(format.Surface);
+  dc->setProperty(kPixelTypeProperty, static_cast<unsigned>(format.PixelType));
   dc->create();
   return dc->handle() != nullptr;
 }

@@ -66,12 +66,19 @@ TDeviceContext GetDeviceContext(const TWinControl& control);
 // An own surface is never given back; this only forgets it.
 void ReleaseDeviceContext(TDeviceContext& dc);
 
-// The surface format that `descriptor` asks for: always desktop OpenGL with the
+// A chosen pixel format: the surface format to realise the surface with, and
+// the pixel type asked for, which the surface format cannot express.
+struct TPixelFormat {
+  QSurfaceFormat Surface;
+  std::uint8_t PixelType = PFD_TYPE_RGBA;
+};
+
+// The format that `descriptor` asks for: always desktop OpenGL with the
 // compatibility profile, since the drawing is fixed-function.
-QSurfaceFormat ChoosePixelFormat(const TGLPixelFormatDescriptor& descriptor);
+TPixelFormat ChoosePixelFormat(const TGLPixelFormatDescriptor& descriptor);
 // Realises `dc` with `format`. A surface that already exists keeps the format
 // it has (a window gets its pixel format once); false then.
-bool SetPixelFormat(TDeviceContext dc, const QSurfaceFormat& format);
+bool SetPixelFormat(TDeviceContext dc, const TPixelFormat& format);
 
 // An OpenGL rendering context; empty when creation failed.
 class TRenderingContext {
@@ -81,7 +88,9 @@ class TRenderingContext {
   TRenderingContext(TRenderingContext&&) noexcept;
   TRenderingContext& operator=(TRenderingContext&&) noexcept;
 
-  // A context for `dc`'s format; empty when the GL implementation refuses.
+  // A context for `dc`'s format; empty when the GL implementation refuses,
+  // and for a colour-index format, which no Qt GL context provides (an RGBA
+  // context in its place would report a failed request as a success).
   static TRenderingContext Create(TDeviceContext dc);
 
   explicit operator bool() const { return context_ != nullptr; }
@@ -98,6 +107,9 @@ class TRenderingContext {
  private:
   std::unique_ptr<QOpenGLContext> context_;
 };
+
+// The dynamic property of a realised surface that holds its pixel type.
+extern const char* const kPixelTypeProperty;
 
 // Shows the back buffer of `dc`, drawn with the current context.
 void SwapBuffers(TDeviceContext dc);

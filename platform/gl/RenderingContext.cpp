@@ -1,4 +1,5 @@
 #include <QOpenGLContext>
+#include <QVariant>
 #include <QWindow>
 
 #include "platform/gl/GLBinding.h"
@@ -11,6 +12,7 @@ TRenderingContext& TRenderingContext::operator=(TRenderingContext&&) noexcept = 
 TRenderingContext TRenderingContext::Create(TDeviceContext dc) {
   TRenderingContext rc;
   if (!dc || !dc->handle()) return rc;
+  if (dc->property(kPixelTypeProperty).toUInt() == PFD_TYPE_COLORINDEX) return rc;
   auto context = std::make_unique<QOpenGLContext>();
   context->setFormat(dc->format());
   if (context->create()) rc.context_ = std::move(context);

@@ -1,0 +1,38 @@
+// The GL binding's answers for requests the GL implementation can or cannot meet.
+#include <gtest/gtest.h>
+
+#include <QWindow>
+
+#include "platform/gl/GLBinding.h"
+
+namespace {
+
+TGLPixelFormatDescriptor Request(std::uint8_t pixel_type) {
+  TGLPixelFormatDescriptor d;
+  d.dwFlags = PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  d.iPixelType = pixel_type;
+  d.cColorBits = pixel_type == PFD_TYPE_RGBA ? 24 : 8;
+  d.cDepthBits = pixel_type == PFD_TYPE_RGBA ? 32 : 0;
+  return d;
+}
+
+}  // namespace
+
+TEST(GLBinding, AContextIsMadeOnlyForWhatWasAskedFor) {
+  struct Case {
+    const char* name;
+    std::uint8_t pixel_type;
+    bool context;
+  };
+  // A colour-index request must not come back as an RGBA context that looks like success.
+  for (const Case& c : {Case{"rgba", PFD_TYPE_RGBA, true}, Case{"colour index", PFD_TYPE_COLORINDEX, false}}) {
+    SCOPED_TRACE(c.name);
+    QWindow surface;
+    surface.resize(16, 16);
+    ASSERT_TRUE(SetPixelFormat(&surface, ChoosePixelFormat(Request(c.pixel_type))));
+    EXPECT_FALSE(SetPixelFormat(&surface, ChoosePixelFormat(Request(PFD_TYPE_RGBA))))
+        << "a surface gets its pixel format once";
+    const TRenderingContext rc = TRenderingContext::Create(&surface);
+    EXPECT_EQ(static_cast<bool>(rc), c.context);
+  }
+}
