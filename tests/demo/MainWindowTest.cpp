@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "PinGLDriver.h"
+#include "tests/support/GLDriver.h"
 #include "SceneProjection.h"
 #include "components/OGLCam.h"
 #include "components/OGLView.h"
@@ -31,7 +31,7 @@ class MainWindow : public testing::Test {
   void SetUp() override {
     app_.Initialize();
     app_.CreateForm(form_);
-    PinGLDriver();  // loaded with the view's context
+    KeepGLDriverLoaded();  // loaded with the view's context
   }
 
   TApplication app_;
@@ -179,7 +179,7 @@ TEST(MainWindowEnd, ClosingGoesWindowFirstThenTheControlsAndTheCameraLast) {
     TApplication app;
     app.Initialize();
     app.CreateForm(Form1);
-    PinGLDriver();
+    KeepGLDriverLoaded();
     for (int i = 0; i < Form1->ComponentCount(); ++i) Form1->Components(i)->FreeNotification(&log);
     QObject::connect(Form1->Widget(), &QObject::destroyed, [&] { log.order.push_back("window"); });
     QObject::connect(Form1->Tela3D->OwnSurface(), &QObject::destroyed, [&] { log.order.push_back("view surface"); });

@@ -18,7 +18,7 @@
 #include "components/OGLView.h"
 #include "demo/Unit1.h"
 #include "platform/forms/Application.h"
-#include "tests/demo/PinGLDriver.h"
+#include "tests/support/GLDriver.h"
 #include "tests/demo/SceneProjection.h"
 
 namespace {
@@ -57,7 +57,7 @@ QImage DemoFirstFrame(QImage& on_screen) {
   app.Initialize();
   TForm1* form = nullptr;
   app.CreateForm(form);
-  PinGLDriver();
+  KeepGLDriverLoaded();
   form->Show();
   QWindow* surface = form->Tela3D->OwnSurface();
   QElapsedTimer t;

@@ -2,7 +2,6 @@
 // watch: paints, frames, the palette notifications and the palette's colormap.
 #pragma once
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,17 +11,7 @@
 
 #include "components/OGLView.h"
 #include "tests/palette/X11Support.h"
-
-// Mesa loads its driver for each context attempt and unloads it when the
-// attempt or the connection ends; what the driver keeps for itself then shows
-// up as leaks in an unknown module, which no suppression can name. Loaded
-// once for good, it stays mapped and the suppression file matches it.
-inline void KeepGLDriverLoaded() {
-#ifdef OGL_GL_DRIVER
-  static void* const driver = dlopen(OGL_GL_DRIVER, RTLD_NOW | RTLD_NODELETE);
-  (void)driver;
-#endif
-}
+#include "tests/support/GLDriver.h"
 
 class TPaletteView : public TOGLView {
  public:

@@ -3,8 +3,13 @@
 
 #include <QApplication>
 
+#include "tests/support/GLDriver.h"
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  KeepGLDriverLoaded();
   QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  KeepGLDriverLoaded();  // before the X connection closes with the application
+  return status;
 }

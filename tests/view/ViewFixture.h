@@ -2,9 +2,7 @@
 // of what the frames put on screen.
 #pragma once
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,19 +16,7 @@
 
 #include "components/OGLCam.h"
 #include "components/OGLView.h"
-
-// HACK: Mesa unloads its driver when the X connection closes, before the leak
-// check at exit, which then cannot tell the driver's own leftovers from ours.
-// Keeping the loaded driver mapped lets the suppressions recognise them.
-inline void KeepGLDriverMapped() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, std::size_t, void*) {
-        const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-        if (name.ends_with("_dri.so")) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-}
+#include "tests/support/GLDriver.h"
 
 // A view that counts its frames and shows its context to the tests.
 class TCountingView : public TOGLView {
@@ -54,7 +40,7 @@ class ViewTest : public testing::Test {
     host.SetParentWidget(&top);
     host.SetBounds(0, 0, 640, 480);
   }
-  ~ViewTest() override { KeepGLDriverMapped(); }
+  ~ViewTest() override { KeepGLDriverLoaded(); }
 
   // A view in `host` at (0, 0) of the given client size; its window is not made yet.
   TCountingView* NewView(int width = 200, int height = 150) {
