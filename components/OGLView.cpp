@@ -65,22 +65,11 @@ void EnableIf(GLenum capability, bool on) {
   }
 }
 
-// The colour-index request for a device that needs a palette: its own colour
-// layout (and no GL buffers, which the screen does not describe), with the
-// flags of a double-buffered GL window.
-TGLPixelFormatDescriptor ColorIndexDescriptor(const TPixelFormatDescriptor& format) {
-  TGLPixelFormatDescriptor pfd;
-  pfd.nSize = 40;
-  pfd.nVersion = 1;
+// The colour-index request for a device that needs a palette: pixel format 1
+// as the device describes it, with the flags of a double-buffered GL window.
+TPixelFormatDescriptor ColorIndexDescriptor(TPixelFormatDescriptor pfd) {
   pfd.dwFlags = PFD_NEED_PALETTE | PFD_SUPPORT_OPENGL | PFD_DRAW_TO_WINDOW | PFD_DOUBLEBUFFER;
   pfd.iPixelType = PFD_TYPE_COLORINDEX;
-  pfd.cColorBits = format.cColorBits;
-  pfd.cRedBits = format.cRedBits;
-  pfd.cRedShift = format.cRedShift;
-  pfd.cGreenBits = format.cGreenBits;
-  pfd.cGreenShift = format.cGreenShift;
-  pfd.cBlueBits = format.cBlueBits;
-  pfd.cBlueShift = format.cBlueShift;
   return pfd;
 }
 
@@ -233,7 +222,7 @@ void TOGLView::DestroyContext() {
 }
 
 void TOGLView::SetupPixelFormat(TDeviceContext dc) {
-  TGLPixelFormatDescriptor pfd;
+  TPixelFormatDescriptor pfd;
   if (SetupPalette()) {
     pfd = ColorIndexDescriptor(DescribePixelFormat());
   } else {

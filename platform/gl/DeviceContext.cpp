@@ -11,7 +11,7 @@ void ReleaseDeviceContext(TDeviceContext& dc) { dc = nullptr; }
 // Where a realised surface keeps the pixel type it was asked for.
 const char* const kPixelTypeProperty = "oglPixelType";
 
-TPixelFormat ChoosePixelFormat(const TGLPixelFormatDescriptor& d) {
+TPixelFormat ChoosePixelFormat(const TPixelFormatDescriptor& d) {
   QSurfaceFormat f;
   f.setRenderableType(QSurfaceFormat::OpenGL);
   f.setProfile(QSurfaceFormat::CompatibilityProfile);

@@ -24,40 +24,6 @@ class QOpenGLContext;
 class QWindow;
 class TWinControl;
 
-inline constexpr std::uint32_t PFD_DOUBLEBUFFER = 0x01;
-inline constexpr std::uint32_t PFD_SUPPORT_OPENGL = 0x20;
-inline constexpr std::uint8_t PFD_MAIN_PLANE = 0;
-
-// A pixel-format request, field for field.
-struct TGLPixelFormatDescriptor {
-  std::uint16_t nSize = 0;
-  std::uint16_t nVersion = 0;
-  std::uint32_t dwFlags = 0;
-  std::uint8_t iPixelType = PFD_TYPE_RGBA;
-  std::uint8_t cColorBits = 0;
-  std::uint8_t cRedBits = 0;
-  std::uint8_t cRedShift = 0;
-  std::uint8_t cGreenBits = 0;
-  std::uint8_t cGreenShift = 0;
-  std::uint8_t cBlueBits = 0;
-  std::uint8_t cBlueShift = 0;
-  std::uint8_t cAlphaBits = 0;
-  std::uint8_t cAlphaShift = 0;
-  std::uint8_t cAccumBits = 0;
-  std::uint8_t cAccumRedBits = 0;
-  std::uint8_t cAccumGreenBits = 0;
-  std::uint8_t cAccumBlueBits = 0;
-  std::uint8_t cAccumAlphaBits = 0;
-  std::uint8_t cDepthBits = 0;
-  std::uint8_t cStencilBits = 0;
-  std::uint8_t cAuxBuffers = 0;
-  std::uint8_t iLayerType = PFD_MAIN_PLANE;
-  std::uint8_t bReserved = 0;
-  std::uint32_t dwLayerMask = 0;
-  std::uint32_t dwVisibleMask = 0;
-  std::uint32_t dwDamageMask = 0;
-};
-
 // The device context: non-owning, the window owns its surface.
 using TDeviceContext = QWindow*;
 
@@ -75,7 +41,7 @@ struct TPixelFormat {
 
 // The format that `descriptor` asks for: always desktop OpenGL with the
 // compatibility profile, since the drawing is fixed-function.
-TPixelFormat ChoosePixelFormat(const TGLPixelFormatDescriptor& descriptor);
+TPixelFormat ChoosePixelFormat(const TPixelFormatDescriptor& descriptor);
 // Realises `dc` with `format`. A surface that already exists keeps the format
 // it has (a window gets its pixel format once); false then.
 bool SetPixelFormat(TDeviceContext dc, const TPixelFormat& format);

@@ -17,13 +17,21 @@
 // An X window id (XID); 0 is no window.
 using TNativeWindow = unsigned long;
 
+inline constexpr std::uint32_t PFD_DOUBLEBUFFER = 0x01;
 inline constexpr std::uint32_t PFD_DRAW_TO_WINDOW = 0x04;
+inline constexpr std::uint32_t PFD_SUPPORT_OPENGL = 0x20;
 inline constexpr std::uint32_t PFD_NEED_PALETTE = 0x80;
 
 inline constexpr std::uint8_t PFD_TYPE_RGBA = 0;
 inline constexpr std::uint8_t PFD_TYPE_COLORINDEX = 1;
+inline constexpr std::uint8_t PFD_MAIN_PLANE = 0;
 
+// A pixel format, field for field: what a device describes and what a window
+// asks for. A screen describes its colour layout; it has no GL buffers, so
+// their counts stay 0 in a description.
 struct TPixelFormatDescriptor {
+  std::uint16_t nSize = 40;
+  std::uint16_t nVersion = 1;
   std::uint32_t dwFlags = 0;
   std::uint8_t iPixelType = PFD_TYPE_RGBA;
   std::uint8_t cColorBits = 0;
@@ -33,6 +41,21 @@ struct TPixelFormatDescriptor {
   std::uint8_t cGreenShift = 0;
   std::uint8_t cBlueBits = 0;
   std::uint8_t cBlueShift = 0;
+  std::uint8_t cAlphaBits = 0;
+  std::uint8_t cAlphaShift = 0;
+  std::uint8_t cAccumBits = 0;
+  std::uint8_t cAccumRedBits = 0;
+  std::uint8_t cAccumGreenBits = 0;
+  std::uint8_t cAccumBlueBits = 0;
+  std::uint8_t cAccumAlphaBits = 0;
+  std::uint8_t cDepthBits = 0;
+  std::uint8_t cStencilBits = 0;
+  std::uint8_t cAuxBuffers = 0;
+  std::uint8_t iLayerType = PFD_MAIN_PLANE;
+  std::uint8_t bReserved = 0;
+  std::uint32_t dwLayerMask = 0;
+  std::uint32_t dwVisibleMask = 0;
+  std::uint32_t dwDamageMask = 0;
 
   friend bool operator==(const TPixelFormatDescriptor&, const TPixelFormatDescriptor&) = default;
 };
@@ -52,6 +75,6 @@ using TPaletteEntries = std::array<TPaletteEntry, kPaletteEntryCount>;
 
 // Describes the colour organisation of the application's X screen. It needs no
 // window, so a view can ask before its native surface exists. Without an X
-// display the descriptor is all zero: it needs no palette, and the view takes
+// display the descriptor describes nothing (no flags, no colour bits): it needs no palette, and the view takes
 // the ordinary RGBA path.
 TPixelFormatDescriptor DescribePixelFormat();

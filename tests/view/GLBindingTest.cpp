@@ -7,8 +7,8 @@
 
 namespace {
 
-TGLPixelFormatDescriptor Request(std::uint8_t pixel_type) {
-  TGLPixelFormatDescriptor d;
+TPixelFormatDescriptor Request(std::uint8_t pixel_type) {
+  TPixelFormatDescriptor d;
   d.dwFlags = PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
   d.iPixelType = pixel_type;
   d.cColorBits = pixel_type == PFD_TYPE_RGBA ? 24 : 8;
