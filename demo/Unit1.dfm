@@ -47,18 +47,18 @@ object Form1: TForm1
     ColorAmbient.Color = 3355443
     BackgroundColor = clTeal
     Coordinates.Visible = False
-    Coordinates.Length = 1.000000000000000000
+    Coordinates.Length = 1.0
     Coordinates.ColorX = clRed
     Coordinates.ColorY = clGreen
     Coordinates.ColorZ = clBlue
-    Coordinates.Length = 1.000000000000000000
+    Coordinates.Length = 1.0
     Camera = Cam
-    Fog.Density = 1.000000000000000000
-    Fog.EndDepth = 1.000000000000000000
+    Fog.Density = 1.0
+    Fog.EndDepth = 1.0
     Fog.Color.Color = clWhite
-    Fog.Density = 1.000000000000000000
-    Fog.StartDepth = 0.000000000000000000
-    Fog.EndDepth = 1.000000000000000000
+    Fog.Density = 1.0
+    Fog.StartDepth = 0.0
+    Fog.EndDepth = 1.0
     Lighting = False
     OnPaint = Tela3DPaint
     TabOrder = 0
@@ -93,21 +93,21 @@ object Form1: TForm1
     OnChange = RotYChange
   end
   object Cam: TOGLCamera
-    Position.Y = 0.200000002980232239
-    Position.Z = 10.000000000000000000
-    Position.X = 0.000000000000000000
-    Position.Y = 0.200000002980232239
-    Position.Z = 10.000000000000000000
-    Rotation.X = 0.000000000000000000
-    Rotation.Y = 0.000000000000000000
-    Rotation.Z = 0.000000000000000000
-    ViewNear = 0.100000001490116119
-    ViewFar = 1000.000000000000000000
-    ViewAngle = 45.000000000000000000
+    Position.Y = 0.20000000298023223877
+    Position.Z = 10.0
+    Position.X = 0.0
+    Position.Y = 0.20000000298023223877
+    Position.Z = 10.0
+    Rotation.X = 0.0
+    Rotation.Y = 0.0
+    Rotation.Z = 0.0
+    ViewNear = 0.100000001490116119385
+    ViewFar = 1000.0
+    ViewAngle = 45.0
     Left = 160
     Top = 320
-    ViewNear = 0.100000001490116119
-    ViewFar = 1000.000000000000000000
-    ViewAngle = 45.000000000000000000
+    ViewNear = 0.100000001490116119385
+    ViewFar = 1000.0
+    ViewAngle = 45.0
   end
 end
