@@ -84,10 +84,7 @@ void TScrollBar::SetParams(int position, int min, int max) {
 
 std::unique_ptr<QWidget> TScrollBar::CreateWindowWidget(const TCreateParams& params) {
   auto bar = std::make_unique<TScrollBarWidget>(kind_ == sbVertical ? Qt::Vertical : Qt::Horizontal, params.WndParent);
-  bar->setRange(min_, max_);
-  bar->setValue(position_);
-  bar->setSingleStep(small_change_);
-  bar->setPageStep(large_change_);
+  ApplyValues(*bar);
   // Connected only now, so that making the window reports no change.
   QObject::connect(bar.get(), &QScrollBar::valueChanged, bar.get(), [this](int value) { BarMoved(value); });
   return bar;
@@ -98,13 +95,15 @@ void TScrollBar::WMDestroy() {
 }
 
 void TScrollBar::UpdateBar() {
-  QScrollBar* bar = Bar();
-  if (bar == nullptr) return;
   // Our position is already stored, so the bar's echo of it changes nothing.
-  bar->setRange(min_, max_);
-  bar->setValue(position_);
-  bar->setSingleStep(small_change_);
-  bar->setPageStep(large_change_);
+  if (QScrollBar* bar = Bar()) ApplyValues(*bar);
+}
+
+void TScrollBar::ApplyValues(QScrollBar& bar) const {
+  bar.setRange(min_, max_);
+  bar.setValue(position_);
+  bar.setSingleStep(small_change_);
+  bar.setPageStep(large_change_);
 }
 
 void TScrollBar::BarMoved(int value) {

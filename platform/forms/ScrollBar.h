@@ -54,6 +54,8 @@ class TScrollBar : public TWinControl {
  private:
   QScrollBar* Bar() const;
   void UpdateBar();
+  // Range, position and steps into `bar`, whether it is made or already shown.
+  void ApplyValues(QScrollBar& bar) const;
   void BarMoved(int value);
 
   TScrollBarKind kind_ = sbHorizontal;
