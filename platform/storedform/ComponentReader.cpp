@@ -127,6 +127,24 @@ std::int64_t OrdinalValue(const TEntryContext& ctx, const TPropInfo& prop) {
   ctx.Fail("Invalid property value");
 }
 
+// The component class a description object names.
+const TClassInfo& ComponentClass(const TStoredObject& obj) {
+  const TClassInfo* cls = FindClass(obj.ClassName);
+  if (!cls) throw EReadError(obj.Pos, "Class " + obj.ClassName + " not found");
+  if (!cls->InheritsFrom(TComponent::StaticClass()) || !cls->CanConstruct())
+    throw EReadError(obj.Pos, "Class " + obj.ClassName + " is not a component class");
+  return *cls;
+}
+
+// A new component of that class; a constructor's refusal becomes the read's error.
+TComponent* Construct(const TClassInfo& cls, const TStoredObject& obj, TComponent* owner) {
+  try {
+    return cls.Construct(owner);
+  } catch (const Exception& e) {
+    throw EReadError(obj.Pos, "Error creating " + obj.ClassName + ": " + e.Message());
+  }
+}
+
 class TComponentReader {
  public:
   explicit TComponentReader(TComponent& root) : root_(root) {}
@@ -180,23 +198,16 @@ class TComponentReader {
 
   void ReadChildren(const TStoredObject& obj, TComponent& parent) {
     for (const TStoredObject& child : obj.Children) {
-      const TClassInfo* cls = FindClass(child.ClassName);
-      if (!cls) throw EReadError(child.Pos, "Class " + child.ClassName + " not found");
-      if (!cls->InheritsFrom(TComponent::StaticClass()) || !cls->CanConstruct())
-        throw EReadError(child.Pos, "Class " + child.ClassName + " is not a component class");
+      const TClassInfo& cls = ComponentClass(child);
       TComponent* c = child.Name.empty() ? nullptr : root_.FindComponent(child.Name);
       if (c) {
         // A component the root built before this read (a form's constructor
         // reading its own description) takes the values; a second one of the
         // same name in this description is an error.
-        if (&c->ClassType() != cls || std::find(read_.begin(), read_.end(), c) != read_.end())
+        if (&c->ClassType() != &cls || std::find(read_.begin(), read_.end(), c) != read_.end())
           throw EReadError(child.Pos, "A component named " + child.Name + " already exists");
       } else {
-        try {
-          c = cls->Construct(&root_);
-        } catch (const Exception& e) {
-          throw EReadError(child.Pos, "Error creating " + child.ClassName + ": " + e.Message());
-        }
+        c = Construct(cls, child, &root_);
         created_.push_back(c);
       }
       read_.push_back(c);
@@ -335,16 +346,7 @@ class TComponentReader {
 void ApplyDescription(const TStoredObject& description, TComponent& root) { TComponentReader(root).Run(description); }
 
 std::unique_ptr<TComponent> CreateFromDescription(const TStoredObject& description) {
-  const TClassInfo* cls = FindClass(description.ClassName);
-  if (!cls) throw EReadError(description.Pos, "Class " + description.ClassName + " not found");
-  if (!cls->InheritsFrom(TComponent::StaticClass()) || !cls->CanConstruct())
-    throw EReadError(description.Pos, "Class " + description.ClassName + " is not a component class");
-  std::unique_ptr<TComponent> root;
-  try {
-    root.reset(cls->Construct(nullptr));
-  } catch (const Exception& e) {
-    throw EReadError(description.Pos, "Error creating " + description.ClassName + ": " + e.Message());
-  }
+  std::unique_ptr<TComponent> root(Construct(ComponentClass(description), description, nullptr));
   ApplyDescription(description, *root);
   return root;
 }
