@@ -23,6 +23,17 @@ Qt::CursorShape CursorShape(TCursor cursor) {
     default: return Qt::ArrowCursor;
   }
 }
+
+// A top-level window is placed by its frame (move) and sized by its client
+// area (resize); a child widget takes the bounds as its geometry.
+void Place(QWidget& w, int left, int top, int width, int height) {
+  if (w.isWindow()) {
+    w.move(left, top);
+    w.resize(width, height);
+  } else {
+    w.setGeometry(left, top, width, height);
+  }
+}
 }  // namespace
 
 // Only the bounds and these three are published here; subclasses publish the
@@ -57,14 +68,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   top_ = top;
   width_ = width;
   height_ = height;
-  if (QWidget* w = Widget()) {
-    if (w->isWindow()) {
-      w->move(left, top);
-      w->resize(width, height);
-    } else {
-      w->setGeometry(left, top, width, height);
-    }
-  }
+  if (QWidget* w = Widget()) Place(*w, left, top, width, height);
 }
 
 void TControl::SetParent(TWinControl* parent) {
@@ -149,12 +153,7 @@ void TControl::ParentWindowDestroying() { DetachWidget(); }
 void TControl::AttachWidget(std::unique_ptr<QWidget> widget) {
   QWidget* w = widget.get();
   link_ = std::make_unique<TWindowLink>(*this, dynamic_cast<TWinControl*>(this), std::move(widget));
-  if (w->isWindow()) {
-    w->move(left_, top_);
-    w->resize(width_, height_);
-  } else {
-    w->setGeometry(left_, top_, width_, height_);
-  }
+  Place(*w, left_, top_, width_, height_);
   ApplyWidgetState();
 }
 

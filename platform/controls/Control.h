@@ -114,7 +114,7 @@ class TControl : public TComponent {
   // forwarding, but not yet shown. Used by TWinControl for its window as well.
   void AttachWidget(std::unique_ptr<QWidget> widget);
   void DetachWidget();
-  // Copies cursor, hint and focus policy to the widget.
+  // Copies cursor and hint to the widget; a windowed control adds its focus policy.
   virtual void ApplyWidgetState();
   TWindowLink* Link() const { return link_.get(); }
 
