@@ -42,11 +42,6 @@ TStoredValue TStoredValue::Set(std::vector<std::string> members) {
   return r;
 }
 
-namespace {
-bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
-}  // namespace
-
 bool IsIdent(std::string_view text) {
   if (text.empty() || text.size() > description_limits::kMaxIdent || !IsIdentStart(text[0])) return false;
   for (char c : text) {

@@ -26,7 +26,6 @@ struct TToken {
   TSourcePos Pos;
 };
 
-bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
@@ -47,7 +46,7 @@ class TLexer {
       const char c = text_[pos_];
       if (IsIdentStart(c)) {
         t.TokenKind = TToken::Kind::Ident;
-        while (pos_ < text_.size() && (IsIdentStart(text_[pos_]) || IsDigit(text_[pos_]))) Advance();
+        while (pos_ < text_.size() && IsIdentChar(text_[pos_])) Advance();
         t.Text = std::string(text_.substr(Offset(t.Pos), pos_ - Offset(t.Pos)));
         if (t.Text.size() > limits::kMaxIdent) Fail(t.Pos, "Identifier too long");
       } else if (IsDigit(c) || ((c == '-' || c == '+') && pos_ + 1 < text_.size() && IsDigit(text_[pos_ + 1]))) {
