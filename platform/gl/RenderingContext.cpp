@@ -20,7 +20,7 @@ TRenderingContext TRenderingContext::Create(TDeviceContext dc) {
 }
 
 void TRenderingContext::Reset() {
-  if (context_ && QOpenGLContext::currentContext() == context_.get()) context_->doneCurrent();
+  if (IsCurrent()) context_->doneCurrent();
   context_.reset();
 }
 
