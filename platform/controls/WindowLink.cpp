@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QExposeEvent>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
