@@ -47,7 +47,7 @@ class TLexer {
       if (IsIdentStart(c)) {
         t.TokenKind = TToken::Kind::Ident;
         while (pos_ < text_.size() && IsIdentChar(text_[pos_])) Advance();
-        t.Text = std::string(text_.substr(Offset(t.Pos), pos_ - Offset(t.Pos)));
+        t.Text = std::string(text_.substr(t.Pos.Offset, pos_ - t.Pos.Offset));
         if (t.Text.size() > limits::kMaxIdent) Fail(t.Pos, "Identifier too long");
       } else if (IsDigit(c) || ((c == '-' || c == '+') && pos_ + 1 < text_.size() && IsDigit(text_[pos_ + 1]))) {
         Number(t);
@@ -81,7 +81,6 @@ class TLexer {
     p.Offset = pos_;
     return p;
   }
-  static std::size_t Offset(const TSourcePos& p) { return p.Offset; }
 
   void Advance() {
     if (text_[pos_] == '\n') {
