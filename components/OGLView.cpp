@@ -274,7 +274,8 @@ void TOGLView::RenderFrame() {
     return;
   }
   glClear(GL_DEPTH_BUFFER_BIT);
-  glClearColor(Channel(background_color_, 0), Channel(background_color_, 8), Channel(background_color_, 16), 1.0f);
+  const TRGB background = Rgb(background_color_);
+  glClearColor(background[0], background[1], background[2], 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   if (camera_) {
     ApplyCamera();
