@@ -72,8 +72,9 @@ class TOGLView : public TCustomControl {
   // Draws one frame now and returns it as read back before the swap: the GL
   // picture itself, which a grab of the widget does not show. Works while the
   // window is hidden too (the frame is drawn at the client size). Null when
-  // the view draws nothing (no context, design mode, binding failed) or when a
-  // derived RenderFrame does not run the view's own frame.
+  // the view draws nothing (no context, design mode, binding failed), when a
+  // derived RenderFrame does not run the view's own frame, or when the picture
+  // is too large to hold.
   QImage CaptureFrame();
 
   bool HasContext() const { return DCHandle != nullptr && static_cast<bool>(RCHandle); }

@@ -31,6 +31,8 @@ void TOGLView::ReadCapture() {
 
   // Read as RGBA, taken as RGBX: the screen shows no alpha, so neither does the picture.
   QImage image(width, height, QImage::Format_RGBX8888);
+  // A drawable too large to hold gives a null image with no pixels to read into.
+  if (image.isNull()) return;
   // OnPaint may have changed how pixels are packed or which buffer is read.
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
   glPushAttrib(GL_PIXEL_MODE_BIT);
