@@ -1,7 +1,6 @@
 #include "tools/oglform/Render.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "components/OGLView.h"
 #include "platform/model/Exception.h"
 #include "platform/storedform/StoredForm.h"
+#include "tools/oglform/Files.h"
 
 const char* const kRenderHelp =
     "usage: oglform render FILE OUT.png\n"
@@ -70,12 +70,6 @@ int RunOnDisplay(const std::string& display, const std::string& file, const std:
   return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : 1;
 }
 
-std::string ReadWhole(const std::string& path) {
-  QFile f(QString::fromStdString(path));
-  if (!f.open(QIODevice::ReadOnly)) throw Exception("cannot open " + path);
-  return f.readAll().toStdString();
-}
-
 void CollectViews(const TComponent& owner, std::vector<TOGLView*>& views) {
   for (int i = 0; i < owner.ComponentCount(); ++i) {
     TComponent* c = owner.Components(i);
@@ -104,7 +98,7 @@ int RenderViews(const std::string& file, const std::string& out) {
     return RunOnDisplay(server.Display(), file, out);
   }
 
-  const std::unique_ptr<TComponent> root = ReadNewComponent(ReadWhole(file));
+  const std::unique_ptr<TComponent> root = ReadNewComponent(ReadFile(file));
   std::vector<TOGLView*> views;
   CollectViews(*root, views);
   if (views.empty()) throw Exception(file + " holds no view");

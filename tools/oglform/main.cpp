@@ -2,12 +2,12 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/storedform/StoredForm.h"
+#include "tools/oglform/Files.h"
 #include "tools/oglform/KnownClasses.h"
 #ifdef OGLFORM_WITH_VIEW
 #include "tools/oglform/Render.h"
@@ -64,15 +64,6 @@ bool WantsHelp(const std::vector<std::string>& args) {
     if (a == "--help" || a == "-h") return true;
   }
   return false;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Exception("cannot open " + path);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw Exception("cannot read " + path);
-  return bytes.str();
 }
 
 void WriteFile(const std::string& path, const std::string& data) {
