@@ -95,8 +95,6 @@ void TWinControl::Invalidate() {
   if (TWindowLink* link = Link()) link->RequestPaint();
 }
 
-void TWinControl::ServePaint() { PaintWindow(); }
-
 QWindow* TWinControl::OwnSurface() const { return Link() ? Link()->Surface() : nullptr; }
 
 QWidget* TWinControl::ParentWidget() const { return parent_widget_; }

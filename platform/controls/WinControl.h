@@ -95,7 +95,6 @@ class TWinControl : public TControl {
   void CreateHandle();
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
-  void ServePaint();
 
   std::vector<TControl*> controls_;
   QPointer<QWidget> parent_widget_;

@@ -67,7 +67,7 @@ bool TWindowLink::event(QEvent* event) {
   if (event->type() != kPaintRequest) return QObject::event(event);
   paint_pending_ = false;
   // An own surface that is not on screen has nothing to show; its expose asks again.
-  if (windowed_ && (!surface_ || surface_->isExposed())) windowed_->ServePaint();
+  if (windowed_ && (!surface_ || surface_->isExposed())) windowed_->PaintWindow();
   return true;
 }
 
@@ -84,7 +84,7 @@ bool TWindowLink::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::Paint:
       // A plain window painted by Qt (shown, uncovered): the paint cycle runs inside it.
-      if (watched == widget_ && windowed_ && !surface_) windowed_->ServePaint();
+      if (watched == widget_ && windowed_ && !surface_) windowed_->PaintWindow();
       break;
     case QEvent::FocusIn:
       control_.DoEnter();

@@ -30,7 +30,6 @@ class TWindowLink final : public QObject {
   void SetSurface(QWindow* surface);
 
   void RequestPaint();
-  bool PaintPending() const { return paint_pending_; }
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 
