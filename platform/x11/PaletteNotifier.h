@@ -29,7 +29,6 @@ class TPaletteNotifier {
   void Watch(TNativeWindow view, TNativeWindow form);
   // Stops listening; events still queued for the windows are ignored.
   void Stop();
-  bool Watching() const { return filter_ != nullptr; }
 
  private:
   class TFilter;
