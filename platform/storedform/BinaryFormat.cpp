@@ -130,7 +130,7 @@ class TBinaryParser {
       case kIdent: {
         std::string ident = Name("identifier", false);
         // The text form spells float infinities and NaNs this way.
-        if (SameText(ident, "INF") || SameText(ident, "NAN")) Fail(at, "Invalid identifier " + ident);
+        if (IsFloatWord(ident)) Fail(at, "Invalid identifier " + ident);
         return TStoredValue::Ident(std::move(ident));
       }
       case kFalse: return TStoredValue::Ident("False");

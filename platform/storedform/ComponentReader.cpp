@@ -309,7 +309,7 @@ class TComponentReader {
   // A name set through a value must still be one the description could hold
   // in its heading, and unique among the root's components.
   void CheckNewName(const TEntryContext& ctx, const TPersistent& target, const std::string& name) const {
-    if (!name.empty() && !IsIdent(name)) ctx.Fail("Invalid component name '" + name.substr(0, 40) + "'");
+    if (!name.empty() && !IsComponentName(name)) ctx.Fail("Invalid component name '" + name.substr(0, 40) + "'");
     const TComponent* same = root_.FindComponent(name);
     if (same && same != &target) ctx.Fail("A component named " + name + " already exists");
   }

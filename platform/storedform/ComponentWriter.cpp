@@ -73,7 +73,7 @@ class TComponentWriter {
 
   TStoredObject Component(const TComponent& c) {
     // A name the heading cannot hold would make a description nobody can read.
-    if (!c.Name().empty() && !IsIdent(c.Name()))
+    if (!c.Name().empty() && !IsComponentName(c.Name()))
       throw Exception("Cannot write a " + std::string(c.ClassName()) + " named '" + c.Name() + "': not a valid name");
     TStoredObject obj;
     obj.ClassName = std::string(c.ClassName());

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/model/Text.h"
+
 std::string TSourcePos::ToString() const {
   if (IsText) return std::to_string(Line) + ":" + std::to_string(Column);
   return "offset " + std::to_string(Offset);
@@ -41,6 +43,8 @@ TStoredValue TStoredValue::Set(std::vector<std::string> members) {
   r.Members = std::move(members);
   return r;
 }
+
+bool IsFloatWord(std::string_view text) { return SameText(text, "INF") || SameText(text, "NAN"); }
 
 bool IsIdent(std::string_view text) {
   if (text.empty() || text.size() > description_limits::kMaxIdent || !IsIdentStart(text[0])) return false;

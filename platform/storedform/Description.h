@@ -71,6 +71,10 @@ inline constexpr std::size_t kMaxInput = 64u << 20;         // bytes of one desc
 
 // A name as both encodings accept it: a letter or underscore, then letters, digits, underscores.
 bool IsIdent(std::string_view text);
+// The identifiers that the text form reads as floats (INF, NAN, any case).
+bool IsFloatWord(std::string_view text);
+// A component name: an identifier that a reference to it cannot mistake for a float.
+inline bool IsComponentName(std::string_view text) { return IsIdent(text) && !IsFloatWord(text); }
 inline bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 inline bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
 // A value name: identifiers joined by points ("Fog.Color.Color").

@@ -86,9 +86,13 @@ TEST(StoredReader, WrittenDescriptionsReadBackToTheSameDescription) {
 }
 
 TEST(StoredReader, ComponentsWhoseNameNoDescriptionCanHoldAreNotWritten) {
-  TTestRoot root(nullptr);
-  (new TOGLCamera(&root))->SetName("two words");
-  EXPECT_THROW(WriteComponent(root), Exception);
+  // A reference to a component named like a float would read back as the float.
+  for (const char* name : {"two words", "Inf", "nan"}) {
+    SCOPED_TRACE(name);
+    TTestRoot root(nullptr);
+    (new TOGLCamera(&root))->SetName(name);
+    EXPECT_THROW(WriteComponent(root), Exception);
+  }
 }
 
 TEST(StoredReader, BadDescriptionsEndInOneErrorAndLeaveNoComponents) {
@@ -114,6 +118,7 @@ TEST(StoredReader, BadDescriptionsEndInOneErrorAndLeaveNoComponents) {
       {"object Cam: TOGLCamera\n    end", "A component named Cam already exists"},
       {"Name = 'Cam'", "6:3: A component named Cam already exists"},
       {"Name = '1st'", "Invalid component name '1st'"},
+      {"Name = 'Inf'", "Invalid component name 'Inf'"},
       {"object X: TNoSuchClass\n    end", "3:5: Class TNoSuchClass not found"},
       {"object X: TOGLFog\n    end", "Class TOGLFog is not a component class"},
   };
