@@ -54,9 +54,5 @@ struct TCreateParams {
   std::uint32_t Style = 0;
   std::uint32_t ExStyle = 0;
   std::uint32_t WindowClassStyle = 0;
-  int X = 0;
-  int Y = 0;
-  int Width = 0;
-  int Height = 0;
   QWidget* WndParent = nullptr;  // the parent's window; none for a top-level window
 };

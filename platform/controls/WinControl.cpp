@@ -61,10 +61,6 @@ void TWinControl::CreateHandle() {
 
 void TWinControl::AdjustWindowParams(TCreateParams& params) {
   params.Style = WS_CHILD | (Visible() ? WS_VISIBLE : 0u);
-  params.X = Left();
-  params.Y = Top();
-  params.Width = Width();
-  params.Height = Height();
 }
 
 std::unique_ptr<QWidget> TWinControl::CreateWindowWidget(const TCreateParams& params) {

@@ -96,8 +96,6 @@ void TForm::AdjustWindowParams(TCreateParams& params) {
   params.Style &= ~(WS_CHILD | WS_VISIBLE);
   if (Visible()) params.Style |= WS_VISIBLE;
   params.WndParent = nullptr;
-  params.Width = ClientWidth();
-  params.Height = ClientHeight();
 }
 
 std::unique_ptr<QWidget> TForm::CreateWindowWidget(const TCreateParams& /*params*/) {
