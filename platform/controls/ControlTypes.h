@@ -52,7 +52,6 @@ inline constexpr std::uint32_t CS_OWNDC = 1u << 0;
 // What a windowed control's window is created from; AdjustWindowParams may change it.
 struct TCreateParams {
   std::uint32_t Style = 0;
-  std::uint32_t ExStyle = 0;
   std::uint32_t WindowClassStyle = 0;
   QWidget* WndParent = nullptr;  // the parent's window; none for a top-level window
 };
