@@ -5,24 +5,13 @@
 //   baseline_window --frames N  draws N frames once shown, then prints
 //                               "frames=N seconds=S peak_KiB=K" and exits
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "bench/BaselineWindow.h"
-
-namespace {
-long PeakKiB() {
-  QFile status("/proc/self/status");
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-  }
-  return -1;
-}
-}  // namespace
+#include "bench/PeakMemory.h"
 
 int main(int argc, char** argv) {
   long frames = -1;

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -17,6 +16,7 @@
 #include <QTest>
 #include <QThread>
 
+#include "bench/PeakMemory.h"
 #include "components/OGLView.h"
 #include "demo/Unit1.h"
 #include "platform/forms/Application.h"
@@ -24,16 +24,6 @@
 #include "platform/forms/ScrollBar.h"
 
 namespace {
-
-// Peak resident set of a running process, in KiB (VmHWM).
-long PeakKiB(qint64 pid) {
-  QFile status(QString("/proc/%1/status").arg(pid));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-  }
-  return -1;
-}
 
 bool ScreenPixelIs(QPoint at, QRgb colour) {
   const QImage img = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage();

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QWidget>
 #include <QWindow>
@@ -20,21 +19,13 @@
 
 #include "bench/BaselineWindow.h"
 #include "bench/DemoScene.h"
+#include "bench/PeakMemory.h"
 #include "components/OGLCam.h"
 #include "components/OGLView.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long PeakKiB() {
-  QFile status("/proc/self/status");
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-  }
-  return -1;
-}
 
 void PumpUntil(const std::function<bool()>& done) {
   QElapsedTimer t;
