@@ -1,6 +1,8 @@
 // The two encodings and the neutral tree between them, without component classes.
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -13,11 +15,7 @@
 
 namespace {
 
-std::uint32_t Bits(float f) {
-  std::uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
-}
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 TEST(StoredFloat, EverySingleSurvivesTextAndBinaryBitForBit) {
   const float cases[] = {0.2f,

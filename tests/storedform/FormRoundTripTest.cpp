@@ -2,6 +2,8 @@
 // its defaults: written, converted text -> binary -> text, and read back.
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -27,11 +29,7 @@ DEFINE_CLASS_INFO(TRoundTripForm, TForm, TProperties{},
 
 namespace {
 
-std::uint32_t Bits(float f) {
-  std::uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
-}
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 void BuildForm(TRoundTripForm& form) {
   form.SetName("Form1");

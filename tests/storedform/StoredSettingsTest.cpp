@@ -2,6 +2,8 @@
 // written, in which order, and how each stored copy reaches the objects.
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -98,11 +100,7 @@ TEST(StoredCamera, EveryStoredCopyGoesThroughTheWriteAccessor) {
   }
 }
 
-std::uint32_t Bits(float f) {
-  std::uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
-}
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 TEST(StoredCamera, SinglesSurviveBothEncodingsBitForBit) {
   const float values[] = {0.2f, 0.1f, 1.0f / 3.0f, 1e-30f, 3.0e38f, -7.25f};
