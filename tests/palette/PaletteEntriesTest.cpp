@@ -5,6 +5,7 @@
 #include <set>
 
 #include "components/OGLViewPalette.h"
+#include "tests/palette/Layout.h"
 
 void PrintTo(const TPaletteEntry& e, std::ostream* os) {
   *os << '(' << int(e.peRed) << ", " << int(e.peGreen) << ", " << int(e.peBlue) << ", flags " << int(e.peFlags) << ')';
@@ -12,20 +13,12 @@ void PrintTo(const TPaletteEntry& e, std::ostream* os) {
 
 namespace {
 
+// A device that needs a palette, with the given colour layout.
 TPixelFormatDescriptor Layout(std::uint8_t colorBits, std::uint8_t redBits, std::uint8_t redShift,
                               std::uint8_t greenBits, std::uint8_t greenShift, std::uint8_t blueBits,
                               std::uint8_t blueShift) {
-  TPixelFormatDescriptor f;
-  f.dwFlags = PFD_NEED_PALETTE | PFD_DRAW_TO_WINDOW;
-  f.iPixelType = PFD_TYPE_COLORINDEX;
-  f.cColorBits = colorBits;
-  f.cRedBits = redBits;
-  f.cRedShift = redShift;
-  f.cGreenBits = greenBits;
-  f.cGreenShift = greenShift;
-  f.cBlueBits = blueBits;
-  f.cBlueShift = blueShift;
-  return f;
+  return ::Layout(PFD_NEED_PALETTE | PFD_DRAW_TO_WINDOW, PFD_TYPE_COLORINDEX, colorBits, redBits, redShift, greenBits,
+                  greenShift, blueBits, blueShift);
 }
 
 const TPixelFormatDescriptor k332 = Layout(8, 3, 0, 3, 3, 2, 6);

@@ -7,6 +7,7 @@
 #include "components/OGLViewPalette.h"
 #include "platform/x11/Palette.h"
 #include "platform/x11/PaletteNotifier.h"
+#include "tests/palette/Layout.h"
 #include "tests/palette/X11Support.h"
 
 namespace {
@@ -22,16 +23,7 @@ class PaletteScreen24 : public testing::Test {
 };
 
 TEST_F(PaletteScreen24, DescribesTheScreenAsTrueColourNeedingNoPalette) {
-  TPixelFormatDescriptor expected;
-  expected.dwFlags = PFD_DRAW_TO_WINDOW;
-  expected.cColorBits = 24;
-  expected.cRedBits = 8;
-  expected.cRedShift = 16;
-  expected.cGreenBits = 8;
-  expected.cGreenShift = 8;
-  expected.cBlueBits = 8;
-  expected.cBlueShift = 0;
-  EXPECT_EQ(DescribePixelFormat(), expected);
+  EXPECT_EQ(DescribePixelFormat(), Layout(PFD_DRAW_TO_WINDOW, PFD_TYPE_RGBA, 24, 8, 16, 8, 8, 8, 0));
 }
 
 TEST_F(PaletteScreen24, NoPaletteIsMadeOnATrueColourScreen) {

@@ -6,6 +6,7 @@
 #include "components/OGLViewPalette.h"
 #include "platform/x11/Palette.h"
 #include "platform/x11/PaletteNotifier.h"
+#include "tests/palette/Layout.h"
 #include "tests/palette/X11Support.h"
 
 namespace {
@@ -34,16 +35,7 @@ class PaletteScreen8 : public testing::Test {
 };
 
 TEST_F(PaletteScreen8, DescribesTheScreenAsThreeThreeTwoNeedingAPalette) {
-  TPixelFormatDescriptor expected;
-  expected.dwFlags = PFD_DRAW_TO_WINDOW | PFD_NEED_PALETTE;
-  expected.cColorBits = 8;
-  expected.cRedBits = 3;
-  expected.cRedShift = 0;
-  expected.cGreenBits = 3;
-  expected.cGreenShift = 3;
-  expected.cBlueBits = 2;
-  expected.cBlueShift = 6;
-  EXPECT_EQ(DescribePixelFormat(), expected);
+  EXPECT_EQ(DescribePixelFormat(), Layout(PFD_DRAW_TO_WINDOW | PFD_NEED_PALETTE, PFD_TYPE_RGBA, 8, 3, 0, 3, 3, 2, 6));
 }
 
 TEST_F(PaletteScreen8, SelectingOnAWindowThatRefusesRaisesNoStrayError) {
