@@ -40,12 +40,6 @@ DEFINE_CLASS_INFO(TOGLFog, TOGLProperty,
 
 DEFINE_CLASS_INFO(TOGLComponent, TComponent)
 
-void RegisterStoredSingle(TFiler& filer, std::string_view name, float& field) {
-  filer.RegisterValue(
-      name, [&field](TValueReader& reader) { field = ToSingle(reader.ReadFloat()); },
-      [&field](TValueWriter& writer) { writer.WriteFloat(static_cast<long double>(field)); }, true);
-}
-
 // --- TOGLVector
 
 void TOGLVector::PutX(float value) {
