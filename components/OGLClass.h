@@ -74,6 +74,10 @@ class TOGLRotation : public TOGLVector {
   DECLARE_CLASS_INFO(TOGLRotation)
 };
 
+// One channel of a colour for OpenGL: the byte k at `shift` (0 red, 8 green,
+// 16 blue) becomes k/255. The high byte is ignored.
+float GLColorChannel(TColor color, int shift);
+
 class TOGLColor : public TOGLProperty {
   DECLARE_CLASS_INFO(TOGLColor)
 
