@@ -1,6 +1,7 @@
 #include "platform/forms/Application.h"
 
 #include <QApplication>
+#include <cerrno>
 
 #include "platform/forms/Form.h"
 #include "platform/model/Published.h"
@@ -10,7 +11,7 @@ DEFINE_CLASS_INFO(TApplication, TComponent)
 TApplication* Application = nullptr;
 
 TApplication::TApplication(TComponent* owner, std::string programName)
-    : TComponent(owner), program_name_(std::move(programName)) {
+    : TComponent(owner), program_name_(programName.empty() ? program_invocation_short_name : std::move(programName)) {
   argv_[0] = program_name_.data();
   Application = this;
 }
