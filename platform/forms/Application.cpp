@@ -41,12 +41,13 @@ void TApplication::Terminate() {
 }
 
 void TApplication::FormCreated(TForm* form) {
-  if (main_form_ == nullptr) main_form_ = form;
+  if (main_form_ != nullptr) return;
+  main_form_ = form;
+  // Closing the main form ends the program; closing any other form does not.
+  main_form_->OnWindowClosed = TNotifyEvent::Bind<&TApplication::MainFormClosed>(this);
 }
 
-void TApplication::FormClosed(TForm* form) {
-  if (form == main_form_) Terminate();
-}
+void TApplication::MainFormClosed(TObject* /*sender*/) { Terminate(); }
 
 void TApplication::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);

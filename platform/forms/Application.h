@@ -43,13 +43,11 @@ class TApplication : public TComponent {
 
   TForm* MainForm() const { return main_form_; }
 
-  // Called by a form whose window was closed.
-  void FormClosed(TForm* form);
-
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
   void FormCreated(TForm* form);
+  void MainFormClosed(TObject* sender);
 
   std::string program_name_;
   int argc_ = 1;

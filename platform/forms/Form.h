@@ -71,6 +71,9 @@ class TForm : public TWinControl {
   void Show();
   // Hides the window, as closing it does.
   void Close();
+  // Told, with the form as sender, once its window has closed. Set directly by
+  // whoever follows the form: the application, for its main form.
+  TNotifyEvent OnWindowClosed;
 
   // Controls first, then the components without a place in the window.
   void GetChildren(const std::function<void(TComponent*)>& proc, const TComponent* root) const override;
