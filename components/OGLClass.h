@@ -140,7 +140,7 @@ class TOGLFog : public TOGLProperty {
   void SetEndDepth(float value);
   // The fog's own colour object (no listener of its own); never replaced.
   TOGLColor* Color() const { return color_.get(); }
-  // Copies a colour into the own object and notifies, whatever `source` is.
+  // Copies a colour into the fog's colour object and notifies, whatever `source` is.
   void SetColor(const TPersistent* source);
   TQuality Quality() const { return quality_; }
   void SetQuality(TQuality value);
