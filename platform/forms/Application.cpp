@@ -1,7 +1,7 @@
 #include "platform/forms/Application.h"
 
 #include <QApplication>
-#include <cerrno>
+#include <cerrno>  // program_invocation_short_name
 
 #include "platform/forms/Form.h"
 #include "platform/model/Published.h"

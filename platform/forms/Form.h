@@ -15,6 +15,7 @@
 
 #include "platform/controls/WinControl.h"
 #include "platform/forms/Font.h"
+#include "platform/model/Event.h"
 
 // A form field bound, once the description is read, to the component of its name.
 class TFormField {
