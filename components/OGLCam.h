@@ -17,7 +17,7 @@ class TOGLCamera : public TOGLComponent {
   explicit TOGLCamera(TComponent* owner);
   ~TOGLCamera() override;
 
-  // Owned, never replaced: writing copies a vector's values into the own object.
+  // Owned, never replaced: writing copies a vector's values into the camera's.
   TOGLPosition* Position() const { return position_.get(); }
   void SetPosition(const TPersistent* source);
   TOGLRotation* Rotation() const { return rotation_.get(); }

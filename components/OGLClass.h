@@ -8,16 +8,15 @@
 // never replace the owned object: writing one copies into it (CopySettings).
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <memory>
-#include <string_view>
 
 #include "platform/model/Color.h"
 #include "platform/model/Component.h"
 #include "platform/model/Event.h"
 #include "platform/model/Persistent.h"
 #include "platform/model/Published.h"
+#include "platform/model/Setting.h"
 
 enum TFogMode : std::uint8_t { fmLinear, fmExp, fmExp2 };
 enum TQuality : std::uint8_t { quFastest, quNicest, quDontCare };
@@ -30,29 +29,6 @@ PUBLISH_ENUM(TQuality, "quFastest", "quNicest", "quDontCare")
 PUBLISH_ENUM(TPolygonMode, "pmPoint", "pmLine", "pmFill")
 PUBLISH_ENUM(TCullFace, "cfNone", "cfFront", "cfBack")
 PUBLISH_ENUM(TShadeModel, "smFlat", "smSmooth")
-
-// The comparison of the write rule. Floats compare as singles; a NaN on either
-// side counts as equal, so a NaN is never stored, and +0.0 equals -0.0.
-inline bool SameSetting(float stored, float value) {
-  return stored == value || std::isnan(stored) || std::isnan(value);
-}
-template <class T>
-bool SameSetting(T stored, T value) {
-  return stored == value;
-}
-
-// Stores `value` unless it equals the field; tells whether it stored.
-template <class T>
-bool StoreSetting(T& field, T value) {
-  if (SameSetting(field, value)) return false;
-  field = value;
-  return true;
-}
-
-// Registers a single-precision field as a defined stored value. Reading puts
-// the value straight into the field (no validation, no notification); writing
-// widens the field exactly.
-void RegisterStoredSingle(TFiler& filer, std::string_view name, float& field);
 
 // Base of the settings objects: one listener, told with the object as sender.
 class TOGLProperty : public TPersistent {
@@ -97,6 +73,10 @@ class TOGLPosition : public TOGLVector {
 class TOGLRotation : public TOGLVector {
   DECLARE_CLASS_INFO(TOGLRotation)
 };
+
+// One channel of a colour for OpenGL: the byte k at `shift` (0 red, 8 green,
+// 16 blue) becomes k/255. The high byte is ignored.
+float GLColorChannel(TColor color, int shift);
 
 class TOGLColor : public TOGLProperty {
   DECLARE_CLASS_INFO(TOGLColor)
@@ -160,7 +140,7 @@ class TOGLFog : public TOGLProperty {
   void SetEndDepth(float value);
   // The fog's own colour object (no listener of its own); never replaced.
   TOGLColor* Color() const { return color_.get(); }
-  // Copies a colour into the own object and notifies, whatever `source` is.
+  // Copies a colour into the fog's colour object and notifies, whatever `source` is.
   void SetColor(const TPersistent* source);
   TQuality Quality() const { return quality_; }
   void SetQuality(TQuality value);

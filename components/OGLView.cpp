@@ -43,10 +43,7 @@ DEFINE_CLASS_INFO(TOGLView, TCustomControl,
 
 namespace {
 
-// Each low byte k of a colour becomes k/255; the high byte is ignored.
-float Channel(TColor color, int shift) { return static_cast<float>((color >> shift) & 0xFF) / 255.0f; }
-
-std::array<float, 3> Rgb(TColor color) { return {Channel(color, 0), Channel(color, 8), Channel(color, 16)}; }
+std::array<float, 3> Rgb(TColor c) { return {GLColorChannel(c, 0), GLColorChannel(c, 8), GLColorChannel(c, 16)}; }
 
 GLenum QualityHint(TQuality q) {
   switch (q) {

@@ -31,7 +31,7 @@ class TOGLView : public TCustomControl {
   explicit TOGLView(TComponent* owner);
   ~TOGLView() override;
 
-  // Object-valued properties: writing copies into the view's own object.
+  // Object-valued properties: writing copies into the object the view owns.
   TOGLColor* ColorAmbient() const { return color_ambient_.get(); }
   void SetColorAmbient(const TPersistent* value);
   bool Antialiasing() const { return antialiasing_; }

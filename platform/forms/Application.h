@@ -21,9 +21,9 @@ class TApplication : public TComponent {
   DECLARE_CLASS_INFO(TApplication)
 
  public:
-  // `programName` is only what the toolkit shows as the program's name; the
-  // program reads no command line.
-  explicit TApplication(TComponent* owner = nullptr, std::string programName = "tervalo");
+  // `programName` is only what the toolkit shows as the program's name (when
+  // empty, the executable's own); the program reads no command line.
+  explicit TApplication(TComponent* owner = nullptr, std::string programName = {});
   ~TApplication() override;
 
   // Starts the GUI toolkit unless the process already runs one (tests do).
@@ -43,13 +43,11 @@ class TApplication : public TComponent {
 
   TForm* MainForm() const { return main_form_; }
 
-  // Called by a form whose window was closed.
-  void FormClosed(TForm* form);
-
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
   void FormCreated(TForm* form);
+  void MainFormClosed(TObject* sender);
 
   std::string program_name_;
   int argc_ = 1;

@@ -15,6 +15,7 @@
 
 #include "platform/controls/WinControl.h"
 #include "platform/forms/Font.h"
+#include "platform/model/Event.h"
 
 // A form field bound, once the description is read, to the component of its name.
 class TFormField {
@@ -62,8 +63,6 @@ class TForm : public TWinControl {
 
   int ClientWidth() const override { return Width() - 2 * kBorderWidth; }
   int ClientHeight() const override { return Height() - 2 * kBorderWidth - kCaptionHeight; }
-  void SetClientWidth(int width) override { SetWidth(width + 2 * kBorderWidth); }
-  void SetClientHeight(int height) override { SetHeight(height + 2 * kBorderWidth + kCaptionHeight); }
   void SetBounds(int left, int top, int width, int height) override;
 
   // Creates the window if needed and shows it, with the keyboard focus order
@@ -71,6 +70,9 @@ class TForm : public TWinControl {
   void Show();
   // Hides the window, as closing it does.
   void Close();
+  // Told, with the form as sender, once its window has closed. Set directly by
+  // whoever follows the form: the application, for its main form.
+  TNotifyEvent OnWindowClosed;
 
   // Controls first, then the components without a place in the window.
   void GetChildren(const std::function<void(TComponent*)>& proc, const TComponent* root) const override;
