@@ -76,7 +76,7 @@ struct ViewRig {
     view->SetBackgroundColor(clTeal);
     view->SetOnPaint(TNotifyEvent::Bind<&Scene::Paint>(&scene));
     view->SetCamera(&camera);
-    PumpUntil([&] { return view->OwnSurface()->isExposed() && view->frames > 0; });
+    PumpUntil([&] { return view->CanDrawNow() && view->frames > 0; });
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -24,6 +25,8 @@ TShiftState ShiftOf(const QMouseEvent& e) {
   if (e.type() == QEvent::MouseButtonDblClick) s |= ssDouble;
   return s;
 }
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 bool ButtonOf(const QMouseEvent& e, TMouseButton& button) {
   switch (e.button()) {
@@ -57,6 +60,15 @@ void TWindowLink::SetSurface(QWindow* surface) {
   if (surface_) surface_->installEventFilter(this);
 }
 
+bool TWindowLink::CanDraw() const {
+  if (!surface_) return true;
+  // Qt's Wayland platform never reports the surface of a child window (a
+  // subsurface) exposed, yet the compositor shows what is drawn and swapped on
+  // it: there a realised surface takes frames while it is visible.
+  if (OnWayland()) return surface_->handle() && surface_->isVisible();
+  return surface_->isExposed();
+}
+
 void TWindowLink::RequestPaint() {
   if (paint_pending_) return;
   paint_pending_ = true;
@@ -66,15 +78,17 @@ void TWindowLink::RequestPaint() {
 bool TWindowLink::event(QEvent* event) {
   if (event->type() != kPaintRequest) return QObject::event(event);
   paint_pending_ = false;
-  // An own surface that is not on screen has nothing to show; its expose asks again.
-  if (windowed_ && (!surface_ || surface_->isExposed())) windowed_->PaintWindow();
+  // An own surface that is not on screen has nothing to show; it asks again
+  // once it can.
+  if (windowed_ && CanDraw()) windowed_->PaintWindow();
   return true;
 }
 
 bool TWindowLink::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::Expose:
-      if (watched == surface_ && surface_->isExposed()) RequestPaint();
+    case QEvent::Show:
+      if (watched == surface_ && CanDraw()) RequestPaint();
       break;
     case QEvent::Resize:
       if (watched == surface_) RequestPaint();

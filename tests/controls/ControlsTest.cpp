@@ -1,4 +1,4 @@
-// Controls on a real X server: window creation on demand, the create/destroy
+// Controls on a real X server or Wayland compositor: window creation on demand, the create/destroy
 // moments, destruction order, merged paint requests, own surfaces, child
 // widgets of non-windowed controls, mouse input and description children.
 #include <gtest/gtest.h>
@@ -196,7 +196,7 @@ TEST_F(Controls, OwnSurfaceLastsForTheWindowAndIsNewAfterRecreation) {
   EXPECT_NE(own->OwnSurface(), nullptr);
 }
 
-TEST_F(Controls, ExposedOwnSurfaceIsPaintedAndMergesRequests) {
+TEST_F(Controls, OwnSurfaceThatCanDrawIsPaintedAndMergesRequests) {
   TProbe outer(nullptr);
   outer.SetParentWidget(&host);
   outer.SetBounds(0, 0, 200, 200);
@@ -204,12 +204,12 @@ TEST_F(Controls, ExposedOwnSurfaceIsPaintedAndMergesRequests) {
   own->SetBounds(0, 0, 64, 48);
   own->SetParent(&outer);
   own->Handle();
-  for (int i = 0; i < 100 && !own->OwnSurface()->isExposed(); ++i) {
+  for (int i = 0; i < 100 && !own->CanDrawNow(); ++i) {
     QApplication::processEvents(QEventLoop::AllEvents, 10);
   }
-  ASSERT_TRUE(own->OwnSurface()->isExposed());
+  ASSERT_TRUE(own->CanDrawNow());
   Pump();
-  EXPECT_GE(own->paints, 1) << "an expose asks for a paint";
+  EXPECT_GE(own->paints, 1) << "a surface that becomes able to draw asks for a paint";
   own->paints = 0;
   own->Invalidate();
   own->Invalidate();

@@ -1,5 +1,6 @@
 // The view's construction, property rules, repaint requests, window and
-// context life, and its camera's lifetime, on a real X server with Mesa.
+// context life, and its camera's lifetime, on a real X server or Wayland
+// compositor with Mesa.
 #include <QApplication>
 #include <QOpenGLContext>
 #include <QPointer>
@@ -296,7 +297,9 @@ TEST_F(ViewTest, ComponentsOfOneOwnerGoInAnyOrder) {
 // --- Failed context creation (its own process: no GL integration at all)
 
 TEST_F(ViewTest, FailedContextKeepsTheWindowShowsNothingAndDrawsNothing) {
-  if (!std::getenv("QT_XCB_GL_INTEGRATION")) GTEST_SKIP() << "runs in the process without GL";
+  if (!std::getenv("QT_XCB_GL_INTEGRATION") && !std::getenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION")) {
+    GTEST_SKIP() << "runs in the process without GL";
+  }
   const auto windows_before = QApplication::topLevelWidgets().size();
   TCountingView* view = NewView();
   TOGLCamera camera(nullptr);
