@@ -209,6 +209,28 @@ TEST_F(ViewTest, RecreatedWindowGetsANewContextAndStillDraws) {
   EXPECT_EQ(Frame(*view).pixel(100, 75), Rgb(0, 128, 128));
 }
 
+TEST_F(ViewTest, HiddenViewDrawsNothingAndShowingItDrawsAgain) {
+  TCountingView* view = NewView();
+  TOGLCamera camera(nullptr);
+  view->SetCamera(&camera);
+  view->SetBackgroundColor(clTeal);
+  ShowAndSettle(*view);
+  view->SetVisible(false);
+  ASSERT_TRUE(PumpUntil([&] { return !view->CanDrawNow(); }));
+  Pump();
+  const int frames = view->frames;
+  view->InvalidateView();
+  camera.Position()->PutZ(3.0f);
+  Pump();
+  Pump();
+  EXPECT_EQ(view->frames, frames) << "a hidden view draws nothing";
+
+  view->SetVisible(true);
+  EXPECT_TRUE(PumpUntil([&] { return view->frames > frames; })) << "showing the view asks for a frame";
+  EXPECT_TRUE(view->CanDrawNow());
+  EXPECT_EQ(Frame(*view).pixel(100, 75), Rgb(0, 128, 128));
+}
+
 TEST_F(ViewTest, DesignModeMakesNoContextAndDrawsNothing) {
   TCountingView* view = NewView();
   view->SetDesigning(true);
