@@ -12,6 +12,8 @@
 namespace {
 const QEvent::Type kPaintRequest = static_cast<QEvent::Type>(QEvent::registerEventType());
 
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 TShiftState ShiftOf(const QMouseEvent& e) {
   TShiftState s = 0;
   const Qt::KeyboardModifiers m = e.modifiers();
@@ -25,8 +27,6 @@ TShiftState ShiftOf(const QMouseEvent& e) {
   if (e.type() == QEvent::MouseButtonDblClick) s |= ssDouble;
   return s;
 }
-
-bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 bool ButtonOf(const QMouseEvent& e, TMouseButton& button) {
   switch (e.button()) {
