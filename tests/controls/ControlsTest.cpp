@@ -1,6 +1,7 @@
-// Controls on a real X server or Wayland compositor: window creation on demand, the create/destroy
-// moments, destruction order, merged paint requests, own surfaces, child
-// widgets of non-windowed controls, mouse input and description children.
+// Controls on a real X server or Wayland compositor: window creation on
+// demand, the create/destroy moments, destruction order, merged paint
+// requests, own surfaces, child widgets of non-windowed controls, mouse input
+// and description children.
 #include <gtest/gtest.h>
 
 #include <QApplication>
