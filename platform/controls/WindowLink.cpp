@@ -46,6 +46,7 @@ TWindowLink::TWindowLink(TControl& control, TWinControl* windowed, std::unique_p
 TWindowLink::~TWindowLink() {
   // Stop forwarding first: the dying widget still sends events.
   if (surface_) surface_->removeEventFilter(this);
+  if (surface_parent_) surface_parent_->removeEventFilter(this);
   if (widget_) {
     widget_->removeEventFilter(this);
     delete widget_.data();
@@ -69,6 +70,26 @@ bool TWindowLink::CanDraw() const {
   return surface_->isExposed();
 }
 
+// Qt shows a hidden top-level window's children before the window itself has
+// a Wayland surface again, so a child window shown then gets no subsurface and
+// shows nothing, ever. Once the parent is on screen again, the own surface is
+// shown anew, which makes its subsurface (and asks for a paint).
+void TWindowLink::WatchSurfaceParent() {
+  QWindow* parent = surface_ ? surface_->parent() : nullptr;
+  if (parent == surface_parent_ || !OnWayland()) return;
+  if (surface_parent_) surface_parent_->removeEventFilter(this);
+  surface_parent_ = parent;
+  parent_was_hidden_ = false;
+  if (surface_parent_) surface_parent_->installEventFilter(this);
+}
+
+void TWindowLink::ShowSurfaceAnew() {
+  parent_was_hidden_ = false;
+  if (!surface_ || !surface_->isVisible()) return;
+  surface_->hide();
+  surface_->show();
+}
+
 void TWindowLink::RequestPaint() {
   if (paint_pending_) return;
   paint_pending_ = true;
@@ -86,9 +107,15 @@ bool TWindowLink::event(QEvent* event) {
 
 bool TWindowLink::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
-    case QEvent::Expose:
     case QEvent::Show:
+      if (watched == surface_) WatchSurfaceParent();
+      [[fallthrough]];
+    case QEvent::Expose:
       if (watched == surface_ && CanDraw()) RequestPaint();
+      if (watched == surface_parent_ && parent_was_hidden_ && surface_parent_->isExposed()) ShowSurfaceAnew();
+      break;
+    case QEvent::Hide:
+      if (watched == surface_parent_) parent_was_hidden_ = true;
       break;
     case QEvent::Resize:
       if (watched == surface_) RequestPaint();

@@ -41,10 +41,15 @@ class TWindowLink final : public QObject {
 
  private:
   void ForwardInput(QEvent* event);
+  void WatchSurfaceParent();
+  void ShowSurfaceAnew();
 
   TControl& control_;
   TWinControl* windowed_;
   QPointer<QWidget> widget_;
   QPointer<QWindow> surface_;
+  // Wayland: the window whose surface the own surface's subsurface belongs to.
+  QPointer<QWindow> surface_parent_;
+  bool parent_was_hidden_ = false;
   bool paint_pending_ = false;
 };

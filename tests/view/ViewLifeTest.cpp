@@ -215,20 +215,31 @@ TEST_F(ViewTest, HiddenViewDrawsNothingAndShowingItDrawsAgain) {
   view->SetCamera(&camera);
   view->SetBackgroundColor(clTeal);
   ShowAndSettle(*view);
-  view->SetVisible(false);
-  ASSERT_TRUE(PumpUntil([&] { return !view->CanDrawNow(); }));
-  Pump();
-  const int frames = view->frames;
-  view->InvalidateView();
-  camera.Position()->PutZ(3.0f);
-  Pump();
-  Pump();
-  EXPECT_EQ(view->frames, frames) << "a hidden view draws nothing";
+  struct Case {
+    const char* what;
+    std::function<void(bool)> show;
+  };
+  const Case cases[] = {
+      {"the view", [&](bool on) { view->SetVisible(on); }},
+      {"its top-level window", [&](bool on) { top.setVisible(on); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.show(false);
+    ASSERT_TRUE(PumpUntil([&] { return !view->CanDrawNow(); }));
+    Pump();
+    const int frames = view->frames;
+    view->InvalidateView();
+    camera.Position()->PutZ(camera.Position()->Z() + 1.0f);
+    Pump();
+    Pump();
+    EXPECT_EQ(view->frames, frames) << "a hidden view draws nothing";
 
-  view->SetVisible(true);
-  EXPECT_TRUE(PumpUntil([&] { return view->frames > frames; })) << "showing the view asks for a frame";
-  EXPECT_TRUE(view->CanDrawNow());
-  EXPECT_EQ(Frame(*view).pixel(100, 75), Rgb(0, 128, 128));
+    c.show(true);
+    EXPECT_TRUE(PumpUntil([&] { return view->frames > frames; })) << "showing asks for a frame";
+    EXPECT_TRUE(view->CanDrawNow());
+    EXPECT_EQ(Frame(*view).pixel(100, 75), Rgb(0, 128, 128));
+  }
 }
 
 TEST_F(ViewTest, DesignModeMakesNoContextAndDrawsNothing) {
