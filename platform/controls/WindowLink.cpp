@@ -106,16 +106,18 @@ bool TWindowLink::event(QEvent* event) {
 }
 
 bool TWindowLink::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == surface_parent_) {
+    // Only its coming and going: its input and focus belong to other controls.
+    if (event->type() == QEvent::Hide) parent_was_hidden_ = true;
+    if (event->type() == QEvent::Expose && parent_was_hidden_ && surface_parent_->isExposed()) ShowSurfaceAnew();
+    return false;
+  }
   switch (event->type()) {
     case QEvent::Show:
       if (watched == surface_) WatchSurfaceParent();
       [[fallthrough]];
     case QEvent::Expose:
       if (watched == surface_ && CanDraw()) RequestPaint();
-      if (watched == surface_parent_ && parent_was_hidden_ && surface_parent_->isExposed()) ShowSurfaceAnew();
-      break;
-    case QEvent::Hide:
-      if (watched == surface_parent_) parent_was_hidden_ = true;
       break;
     case QEvent::Resize:
       if (watched == surface_) RequestPaint();

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <functional>
@@ -75,11 +76,16 @@ class ViewTest : public testing::Test {
     return true;
   }
 
-  // Shows the view's window and waits for its first frame.
+  // Shows the view's window and waits for its first frame, and until the
+  // window's setup (late resizes and exposes) asks for no more frames.
   static void ShowAndSettle(TCountingView& view) {
     view.InvalidateView();
     ASSERT_TRUE(PumpUntil([&] { return view.CanDrawNow() && view.frames > 0; }));
-    Pump();
+    for (int quiet_turns = 0, seen = view.frames; quiet_turns < 5; seen = view.frames) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(5);
+      quiet_turns = view.frames == seen ? quiet_turns + 1 : 0;
+    }
   }
 
   // Draws one frame through a repaint request and grabs what reached the
