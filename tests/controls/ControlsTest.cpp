@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <string>
@@ -205,8 +207,12 @@ TEST_F(Controls, OwnSurfaceThatCanDrawIsPaintedAndMergesRequests) {
   own->SetBounds(0, 0, 64, 48);
   own->SetParent(&outer);
   own->Handle();
-  for (int i = 0; i < 100 && !own->CanDrawNow(); ++i) {
+  // processEvents returns at once when nothing is queued: bound the wait by time.
+  QElapsedTimer waited;
+  waited.start();
+  while (!own->CanDrawNow() && waited.elapsed() < 5000) {
     QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(2);
   }
   ASSERT_TRUE(own->CanDrawNow());
   Pump();
