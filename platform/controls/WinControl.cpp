@@ -93,6 +93,8 @@ void TWinControl::Invalidate() {
 
 QWindow* TWinControl::OwnSurface() const { return Link() ? Link()->Surface() : nullptr; }
 
+bool TWinControl::CanDrawNow() const { return OwnSurface() && Link()->CanDraw(); }
+
 QWidget* TWinControl::ParentWidget() const { return parent_widget_; }
 
 void TWinControl::SetParentWidget(QWidget* widget) {

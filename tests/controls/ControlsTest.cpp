@@ -1,11 +1,14 @@
-// Controls on a real X server: window creation on demand, the create/destroy
-// moments, destruction order, merged paint requests, own surfaces, child
-// widgets of non-windowed controls, mouse input and description children.
+// Controls on a real X server or Wayland compositor: window creation on
+// demand, the create/destroy moments, destruction order, merged paint
+// requests, own surfaces, child widgets of non-windowed controls, mouse input
+// and description children.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <string>
@@ -196,7 +199,7 @@ TEST_F(Controls, OwnSurfaceLastsForTheWindowAndIsNewAfterRecreation) {
   EXPECT_NE(own->OwnSurface(), nullptr);
 }
 
-TEST_F(Controls, ExposedOwnSurfaceIsPaintedAndMergesRequests) {
+TEST_F(Controls, OwnSurfaceThatCanDrawIsPaintedAndMergesRequests) {
   TProbe outer(nullptr);
   outer.SetParentWidget(&host);
   outer.SetBounds(0, 0, 200, 200);
@@ -204,12 +207,16 @@ TEST_F(Controls, ExposedOwnSurfaceIsPaintedAndMergesRequests) {
   own->SetBounds(0, 0, 64, 48);
   own->SetParent(&outer);
   own->Handle();
-  for (int i = 0; i < 100 && !own->OwnSurface()->isExposed(); ++i) {
+  // processEvents returns at once when nothing is queued: bound the wait by time.
+  QElapsedTimer waited;
+  waited.start();
+  while (!own->CanDrawNow() && waited.elapsed() < 5000) {
     QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(2);
   }
-  ASSERT_TRUE(own->OwnSurface()->isExposed());
+  ASSERT_TRUE(own->CanDrawNow());
   Pump();
-  EXPECT_GE(own->paints, 1) << "an expose asks for a paint";
+  EXPECT_GE(own->paints, 1) << "a surface that becomes able to draw asks for a paint";
   own->paints = 0;
   own->Invalidate();
   own->Invalidate();
