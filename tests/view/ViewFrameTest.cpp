@@ -370,4 +370,27 @@ INSTANTIATE_TEST_SUITE_P(Settings, ViewState,
                                                   smSmooth}),
                          [](const testing::TestParamInfo<Settings>& p) { return std::string(p.param.name); });
 
+// Only a cast makes such a value; each setting then gets its declared default's
+// GL value, never an arbitrary constant or a read past a table.
+TEST_F(ViewFrames, ValuesOutsideTheEnumerationsGetTheDefaultsGLValues) {
+  view->SetCullFace(static_cast<TCullFace>(7));
+  view->SetPerspectiveCorrection(static_cast<TQuality>(7));
+  view->SetPolygonMode(static_cast<TPolygonMode>(7));
+  view->SetShadeModel(static_cast<TShadeModel>(7));
+  view->Fog()->SetEnabled(true);
+  view->Fog()->SetMode(static_cast<TFogMode>(7));
+  view->Fog()->SetQuality(static_cast<TQuality>(200));
+  StateProbe probe;
+  view->SetOnPaint(TNotifyEvent::Bind<&StateProbe::Read>(&probe));
+  Frame(*view);
+
+  EXPECT_FALSE(probe.cull);
+  EXPECT_EQ(probe.perspective_hint, GL_DONT_CARE);
+  EXPECT_EQ(probe.polygon_mode, (std::array<GLint, 2>{GL_FILL, GL_FILL}));
+  EXPECT_EQ(probe.shade, GL_SMOOTH);
+  EXPECT_TRUE(probe.fog);
+  EXPECT_EQ(probe.fog_mode, GL_EXP);
+  EXPECT_EQ(probe.fog_hint, GL_DONT_CARE);
+}
+
 }  // namespace
