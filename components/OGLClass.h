@@ -16,6 +16,7 @@
 #include "platform/model/Color.h"
 #include "platform/model/Component.h"
 #include "platform/model/Event.h"
+#include "platform/model/Export.h"
 #include "platform/model/Persistent.h"
 #include "platform/model/Published.h"
 
@@ -52,10 +53,10 @@ bool StoreSetting(T& field, T value) {
 // Registers a single-precision field as a defined stored value. Reading puts
 // the value straight into the field (no validation, no notification); writing
 // widens the field exactly.
-void RegisterStoredSingle(TFiler& filer, std::string_view name, float& field);
+OGL_EXPORT void RegisterStoredSingle(TFiler& filer, std::string_view name, float& field);
 
 // Base of the settings objects: one listener, told with the object as sender.
-class TOGLProperty : public TPersistent {
+class OGL_EXPORT TOGLProperty : public TPersistent {
   DECLARE_CLASS_INFO(TOGLProperty)
 
  public:
@@ -67,7 +68,7 @@ class TOGLProperty : public TPersistent {
   void Changed() { OnSettingsChange(this); }
 };
 
-class TOGLVector : public TOGLProperty {
+class OGL_EXPORT TOGLVector : public TOGLProperty {
   DECLARE_CLASS_INFO(TOGLVector)
 
  public:
@@ -89,16 +90,16 @@ class TOGLVector : public TOGLProperty {
 };
 
 // The camera's eye position in scene units.
-class TOGLPosition : public TOGLVector {
+class OGL_EXPORT TOGLPosition : public TOGLVector {
   DECLARE_CLASS_INFO(TOGLPosition)
 };
 
 // The camera's rotation angles in degrees about X, Y and Z.
-class TOGLRotation : public TOGLVector {
+class OGL_EXPORT TOGLRotation : public TOGLVector {
   DECLARE_CLASS_INFO(TOGLRotation)
 };
 
-class TOGLColor : public TOGLProperty {
+class OGL_EXPORT TOGLColor : public TOGLProperty {
   DECLARE_CLASS_INFO(TOGLColor)
 
  public:
@@ -116,7 +117,7 @@ class TOGLColor : public TOGLProperty {
 };
 
 // The axis cross that the view draws.
-class TOGLCoordinates : public TOGLProperty {
+class OGL_EXPORT TOGLCoordinates : public TOGLProperty {
   DECLARE_CLASS_INFO(TOGLCoordinates)
 
  public:
@@ -142,7 +143,7 @@ class TOGLCoordinates : public TOGLProperty {
   TColor color_z_ = 0xFF0000;
 };
 
-class TOGLFog : public TOGLProperty {
+class OGL_EXPORT TOGLFog : public TOGLProperty {
   DECLARE_CLASS_INFO(TOGLFog)
 
  public:
@@ -179,7 +180,7 @@ class TOGLFog : public TOGLProperty {
 };
 
 // Base of the notifying components: one listener, told with the component as sender.
-class TOGLComponent : public TComponent {
+class OGL_EXPORT TOGLComponent : public TComponent {
   DECLARE_CLASS_INFO(TOGLComponent)
 
  public:
