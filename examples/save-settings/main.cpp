@@ -1,126 +1,125 @@
-// A Qt program that keeps its view's and camera's settings in a description
-// file: changed with its own controls, written when it quits, read when it
+// A program that keeps its view's and camera's settings in a description
+// file: changed with its scroll bars, written when it quits, read when it
 // starts. FILE ending in .bin is written binary, any other name as text.
 //
 //   save-settings FILE                    the window, until it is closed
 //   save-settings FILE [--turn] --grab OUT.png
 //                          quit at once, writing the first frame to OUT.png;
-//                          --turn first works each control once, as a user would
+//                          --turn first moves each scroll bar, as a user would
 #include <GL/gl.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QFile>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QSaveFile>
-#include <QSlider>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <cstdio>
-#include <cstring>
 
 #include "components/OGLCam.h"
 #include "components/OGLView.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/ScrollBar.h"
 #include "platform/storedform/StoredForm.h"
 
 namespace {
 
 constexpr TColor kBackgrounds[] = {clTeal, clNavy, clMaroon, clOlive};
 
-// The program's scene: an orange square, two units wide, at the origin.
-struct Scene {
+// The program's scene, and what its scroll bars do.
+struct Program {
+  TOGLView* view;
+  TOGLCamera* camera;
+
   void Paint(TObject*) {
     glColor3ub(0xff, 0x80, 0x00);
     glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
   }
+  void BackgroundChange(TObject* bar) {
+    view->SetBackgroundColor(kBackgrounds[static_cast<TScrollBar*>(bar)->Position()]);
+  }
+  void FogChange(TObject* bar) {  // 0: no fog
+    const int density = static_cast<TScrollBar*>(bar)->Position();
+    view->Fog()->SetDensity(density / 100.0f);
+    view->Fog()->SetEnabled(density > 0);
+  }
+  void DistanceChange(TObject* bar) { camera->Position()->PutZ(static_cast<TScrollBar*>(bar)->Position()); }
 };
-
-bool IsBinary(const QString& path) { return path.endsWith(".bin"); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() < 2) {
+  const qsizetype grab_at = args.indexOf("--grab");
+  if (args.size() < 2 || grab_at == args.size() - 1) {
     std::fprintf(stderr, "usage: save-settings FILE [--turn] [--grab OUT.png]\n");
     return 2;
   }
   const QString file = args[1];
-  const bool turn = args.contains("--turn");
-  const qsizetype grab_at = args.indexOf("--grab");
-  const QString grab = grab_at > 0 && grab_at + 1 < args.size() ? args[grab_at + 1] : QString();
 
-  QWidget window;
-  auto* layout = new QVBoxLayout(&window);
-  auto* controls = new QHBoxLayout;
-  auto* background = new QPushButton("Background");
-  auto* fog = new QCheckBox("Fog");
-  auto* distance = new QSlider(Qt::Horizontal);
-  distance->setRange(3, 30);
-  controls->addWidget(background);
-  controls->addWidget(fog);
-  controls->addWidget(distance);
-  layout->addLayout(controls);
-  window.resize(400, 340);
-
-  // The settings live in the components under `settings`; their names are
-  // what the description file matches when it is read back.
-  Scene scene;
-  TComponent settings(nullptr);
-  settings.SetName("Settings");
-  auto* camera = new TOGLCamera(&settings);
+  // The window and everything in it, under the names the file keeps them by.
+  TForm window(nullptr);
+  window.SetName("Window");
+  window.SetCaption("Saved settings");
+  window.SetClientWidth(400);
+  window.SetClientHeight(354);
+  auto* camera = new TOGLCamera(&window);
   camera->SetName("Camera");
-  camera->Position()->PutZ(5.0f);
-  auto* view = new TOGLView(&settings);
+  camera->SetViewFar(100.0f);
+  auto* view = new TOGLView(&window);
   view->SetName("View");
-  view->SetParentWidget(&window);
+  view->SetParent(&window);
+  view->SetBounds(0, 0, 400, 300);
   view->SetBackgroundColor(kBackgrounds[0]);
-  view->Fog()->SetDensity(0.15f);
-  view->SetOnPaint(TNotifyEvent::Bind<&Scene::Paint>(&scene));
+  auto bar = [&window](const char* name, int top, int min, int max, int position) {
+    auto* b = new TScrollBar(&window);
+    b->SetName(name);
+    b->SetParent(&window);
+    b->SetBounds(0, top, 400, 18);
+    b->SetParams(position, min, max);
+    return b;
+  };
+  TScrollBar* background = bar("Background", 300, 0, 3, 0);
+  TScrollBar* fog = bar("Fog", 318, 0, 20, 0);
+  TScrollBar* distance = bar("Distance", 336, 3, 30, 5);
+  camera->Position()->PutZ(5.0f);
   view->SetCamera(camera);
-  layout->addWidget(view->Handle(), 1);
 
   QFile saved(file);
   if (saved.open(QIODevice::ReadOnly)) {
     try {
-      ReadComponent(saved.readAll().toStdString(), settings);
-    } catch (const EReadError& e) {  // one line: where and what
+      ReadComponent(saved.readAll().toStdString(), window);
+    } catch (const EReadError& e) {  // one line: the file, where, what
       std::fprintf(stderr, "%s:%s%s\n", qPrintable(file), e.Position().IsText ? "" : " ", e.what());
       return 1;
     }
   }
 
-  // The controls show the settings, and change them.
-  fog->setChecked(view->Fog()->Enabled());
-  distance->setValue(static_cast<int>(camera->Position()->Z()));
-  QObject::connect(background, &QPushButton::clicked, [view] {
-    int i = 0;
-    while (i < 4 && kBackgrounds[i] != view->BackgroundColor()) ++i;
-    view->SetBackgroundColor(kBackgrounds[(i + 1) % 4]);
-  });
-  QObject::connect(fog, &QCheckBox::toggled, [view](bool on) { view->Fog()->SetEnabled(on); });
-  QObject::connect(distance, &QSlider::valueChanged, [camera](int z) { camera->Position()->PutZ(z); });
+  // Bound after reading: the file restores the settings and the bars alike.
+  Program program{view, camera};
+  view->SetOnPaint(TNotifyEvent::Bind<&Program::Paint>(&program));
+  background->SetOnChange(TNotifyEvent::Bind<&Program::BackgroundChange>(&program));
+  fog->SetOnChange(TNotifyEvent::Bind<&Program::FogChange>(&program));
+  distance->SetOnChange(TNotifyEvent::Bind<&Program::DistanceChange>(&program));
 
-  if (!grab.isEmpty()) {
+  if (grab_at > 0) {
     QTimer::singleShot(0, [&] {
-      if (turn) {
-        background->click();
-        fog->click();
-        distance->setValue(12);
+      if (args.contains("--turn")) {
+        background->SetPosition(2);
+        fog->SetPosition(4);
+        distance->SetPosition(12);
       }
+      const QString grab = args[grab_at + 1];
       if (!view->CaptureFrame().save(grab)) std::fprintf(stderr, "save-settings: no frame for %s\n", qPrintable(grab));
       app.quit();
     });
   }
-  window.show();
+  window.Show();
   app.exec();
 
-  // Written whole or not at all: QSaveFile replaces the file only once every byte is out.
-  QSaveFile out(file);
+  // Written whole or not at all: QSaveFile replaces the file once every byte is out.
   const std::string description =
-      WriteComponent(settings, IsBinary(file) ? TDescriptionFormat::Binary : TDescriptionFormat::Text);
+      WriteComponent(window, file.endsWith(".bin") ? TDescriptionFormat::Binary : TDescriptionFormat::Text);
+  QSaveFile out(file);
   if (!out.open(QIODevice::WriteOnly) || out.write(description.data(), description.size()) < 0 || !out.commit()) {
     std::fprintf(stderr, "save-settings: cannot write %s\n", qPrintable(file));
     return 1;
