@@ -25,6 +25,26 @@ class TConsumerForm : public TForm {
 DEFINE_CLASS_INFO(TConsumerForm, TForm, TProperties{},
                   TMethods{published::Method<&TConsumerForm::BarChange>("BarChange")})
 
+// A component class of the program's own, as the README shows it.
+class TTurntable : public TComponent {
+  DECLARE_CLASS_INFO(TTurntable)
+
+ public:
+  using TComponent::TComponent;
+  float Speed() const { return speed_; }
+  void SetSpeed(float value) { speed_ = value; }
+  bool Running() const { return running_; }
+  void SetRunning(bool value) { running_ = value; }
+
+ private:
+  float speed_ = 1.0f;
+  bool running_ = false;
+};
+DEFINE_CLASS_INFO(TTurntable, TComponent,
+                  TProperties{published::Float<&TTurntable::Speed, &TTurntable::SetSpeed>("Speed"),
+                              published::Bool<&TTurntable::Running, &TTurntable::SetRunning>("Running")
+                                  .Default(false)})
+
 namespace {
 
 constexpr std::string_view kDescription = R"(object Consumer: TConsumerForm
@@ -51,6 +71,10 @@ constexpr std::string_view kDescription = R"(object Consumer: TConsumerForm
   end
   object Hooks: TOGLComponent
   end
+  object Table: TTurntable
+    Speed = 2.5
+    Running = True
+  end
 end
 )";
 
@@ -67,7 +91,7 @@ void Expect(bool ok, const std::string& what) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   for (const char* name : {"TOGLComponent", "TOGLCamera", "TOGLView", "TForm", "TScrollBar", "TLabel", "TOGLFog",
-                           "TOGLPosition", "TConsumerForm"}) {
+                           "TOGLPosition", "TConsumerForm", "TTurntable"}) {
     Expect(FindClass(name) != nullptr, std::string("class ") + name + " is not registered");
   }
 
@@ -77,7 +101,7 @@ int main(int argc, char** argv) {
     Expect(form != nullptr, "the root is not a TConsumerForm");
     for (const auto& [name, cls] : {std::pair{"Scene", "TOGLView"}, std::pair{"Bar", "TScrollBar"},
                                     std::pair{"Note", "TLabel"}, std::pair{"Cam", "TOGLCamera"},
-                                    std::pair{"Hooks", "TOGLComponent"}}) {
+                                    std::pair{"Hooks", "TOGLComponent"}, std::pair{"Table", "TTurntable"}}) {
       const TComponent* c = root->FindComponent(name);
       Expect(c && c->ClassName() == std::string_view(cls), std::string(name) + " is not a " + cls);
     }
@@ -95,7 +119,7 @@ int main(int argc, char** argv) {
     const std::string binary = WriteComponent(*root, TDescriptionFormat::Binary);
     Expect(WriteComponent(*ReadNewComponent(binary)) == text, "the binary form does not read back the same");
     for (const char* value : {"BackgroundColor = clNavy", "Fog.Enabled = True", "Camera = Cam", "OnChange = BarChange",
-                              "Caption = 'read'"}) {
+                              "Caption = 'read'", "Speed = 2.5", "Running = True"}) {
       Expect(text.find(value) != std::string::npos, std::string("written form lacks ") + value + ":\n" + text);
     }
   } catch (const Exception& e) {
