@@ -37,7 +37,8 @@ foreach(part IN ITEMS components platform/model platform/storedform platform/con
   list(REMOVE_ITEM _headers ${_ogl_inner_headers})
   install(FILES ${_headers} DESTINATION ${OGL_INSTALL_INCLUDEDIR}/${part})
 endforeach()
-install(FILES ${PROJECT_BINARY_DIR}/include/platform/model/Export.h DESTINATION ${OGL_INSTALL_INCLUDEDIR}/platform/model)
+install(FILES ${PROJECT_BINARY_DIR}/include/platform/model/Export.h
+  DESTINATION ${OGL_INSTALL_INCLUDEDIR}/platform/model)
 
 install(EXPORT OGLComponentsTargets NAMESPACE OGLComponents:: DESTINATION ${OGL_INSTALL_CMAKEDIR})
 configure_package_config_file(cmake/OGLComponentsConfig.cmake.in
