@@ -9,8 +9,9 @@
 #include <memory>
 
 #include "components/OGLClass.h"
+#include "platform/model/Export.h"
 
-class TOGLCamera : public TOGLComponent {
+class OGL_EXPORT TOGLCamera : public TOGLComponent {
   DECLARE_CLASS_INFO(TOGLCamera)
 
  public:

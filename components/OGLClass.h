@@ -14,6 +14,7 @@
 #include "platform/model/Color.h"
 #include "platform/model/Component.h"
 #include "platform/model/Event.h"
+#include "platform/model/Export.h"
 #include "platform/model/Persistent.h"
 #include "platform/model/Published.h"
 #include "platform/model/Setting.h"
@@ -31,7 +32,7 @@ PUBLISH_ENUM(TCullFace, "cfNone", "cfFront", "cfBack")
 PUBLISH_ENUM(TShadeModel, "smFlat", "smSmooth")
 
 // Base of the settings objects: one listener, told with the object as sender.
-class TOGLProperty : public TPersistent {
+class OGL_EXPORT TOGLProperty : public TPersistent {
   DECLARE_CLASS_INFO(TOGLProperty)
 
  public:
@@ -43,7 +44,7 @@ class TOGLProperty : public TPersistent {
   void Changed() { OnSettingsChange(this); }
 };
 
-class TOGLVector : public TOGLProperty {
+class OGL_EXPORT TOGLVector : public TOGLProperty {
   DECLARE_CLASS_INFO(TOGLVector)
 
  public:
@@ -65,20 +66,20 @@ class TOGLVector : public TOGLProperty {
 };
 
 // The camera's eye position in scene units.
-class TOGLPosition : public TOGLVector {
+class OGL_EXPORT TOGLPosition : public TOGLVector {
   DECLARE_CLASS_INFO(TOGLPosition)
 };
 
 // The camera's rotation angles in degrees about X, Y and Z.
-class TOGLRotation : public TOGLVector {
+class OGL_EXPORT TOGLRotation : public TOGLVector {
   DECLARE_CLASS_INFO(TOGLRotation)
 };
 
 // One channel of a colour for OpenGL: the byte k at `shift` (0 red, 8 green,
 // 16 blue) becomes k/255. The high byte is ignored.
-float GLColorChannel(TColor color, int shift);
+OGL_EXPORT float GLColorChannel(TColor color, int shift);
 
-class TOGLColor : public TOGLProperty {
+class OGL_EXPORT TOGLColor : public TOGLProperty {
   DECLARE_CLASS_INFO(TOGLColor)
 
  public:
@@ -96,7 +97,7 @@ class TOGLColor : public TOGLProperty {
 };
 
 // The axis cross that the view draws.
-class TOGLCoordinates : public TOGLProperty {
+class OGL_EXPORT TOGLCoordinates : public TOGLProperty {
   DECLARE_CLASS_INFO(TOGLCoordinates)
 
  public:
@@ -122,7 +123,7 @@ class TOGLCoordinates : public TOGLProperty {
   TColor color_z_ = 0xFF0000;
 };
 
-class TOGLFog : public TOGLProperty {
+class OGL_EXPORT TOGLFog : public TOGLProperty {
   DECLARE_CLASS_INFO(TOGLFog)
 
  public:
@@ -159,7 +160,7 @@ class TOGLFog : public TOGLProperty {
 };
 
 // Base of the notifying components: one listener, told with the component as sender.
-class TOGLComponent : public TComponent {
+class OGL_EXPORT TOGLComponent : public TComponent {
   DECLARE_CLASS_INFO(TOGLComponent)
 
  public:

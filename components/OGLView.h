@@ -21,10 +21,11 @@
 #include "components/OGLClass.h"
 #include "platform/controls/CustomControl.h"
 #include "platform/gl/GLBinding.h"
+#include "platform/model/Export.h"
 #include "platform/x11/Palette.h"
 #include "platform/x11/PaletteNotifier.h"
 
-class TOGLView : public TCustomControl {
+class OGL_EXPORT TOGLView : public TCustomControl {
   DECLARE_CLASS_INFO(TOGLView)
 
  public:

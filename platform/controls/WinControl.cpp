@@ -33,7 +33,8 @@ void TWinControl::CreateHandle() {
   if (HandleAllocated()) return;
   AdjustWindowParams(params);
   if ((params.Style & WS_CHILD) && !params.WndParent) {
-    throw EInvalidOperation("Control '" + Name() + "' has no parent window");
+    throw EInvalidOperation("Control '" + Name() +
+                            "' has no parent window: set its Parent, or SetParentWidget to put it in a widget");
   }
   window_style_ = params.Style;
   std::unique_ptr<QWidget> widget;

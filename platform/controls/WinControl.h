@@ -25,11 +25,12 @@
 #include <vector>
 
 #include "platform/controls/Control.h"
+#include "platform/model/Export.h"
 
 class QWidget;
 class QWindow;
 
-class TWinControl : public TControl {
+class OGL_EXPORT TWinControl : public TControl {
   DECLARE_CLASS_INFO(TWinControl)
 
  public:

@@ -13,11 +13,12 @@
 #include <string>
 
 #include "platform/model/Component.h"
+#include "platform/model/Export.h"
 
 class QApplication;
 class TForm;
 
-class TApplication : public TComponent {
+class OGL_EXPORT TApplication : public TComponent {
   DECLARE_CLASS_INFO(TApplication)
 
  public:
@@ -58,7 +59,7 @@ class TApplication : public TComponent {
 };
 
 // The one application object of the process, while it exists.
-extern TApplication* Application;
+extern OGL_EXPORT TApplication* Application;
 
 template <class T>
 void TApplication::CreateForm(T*& reference) {

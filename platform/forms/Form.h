@@ -16,9 +16,10 @@
 #include "platform/controls/WinControl.h"
 #include "platform/forms/Font.h"
 #include "platform/model/Event.h"
+#include "platform/model/Export.h"
 
 // A form field bound, once the description is read, to the component of its name.
-class TFormField {
+class OGL_EXPORT TFormField {
  public:
   template <class T>
   TFormField(T*& field, std::string_view name)
@@ -42,7 +43,7 @@ TFormField FormField(T*& field, std::string_view name) {
   return TFormField(field, name);
 }
 
-class TForm : public TWinControl {
+class OGL_EXPORT TForm : public TWinControl {
   DECLARE_CLASS_INFO(TForm)
 
  public:

@@ -4,13 +4,14 @@
 
 #include <string_view>
 
+#include "platform/model/Export.h"
 #include "platform/model/Filer.h"
 
 // The nearest single (round to nearest even), with infinities beyond its range
 // and a quiet NaN for any NaN: defined for every input, unlike a plain cast.
-float ToSingle(long double value);
+OGL_EXPORT float ToSingle(long double value);
 
 // Registers a single-precision field as a defined stored value. Reading puts
 // the value straight into the field (no validation, no notification); writing
 // widens the field exactly.
-void RegisterStoredSingle(TFiler& filer, std::string_view name, float& field);
+OGL_EXPORT void RegisterStoredSingle(TFiler& filer, std::string_view name, float& field);

@@ -90,7 +90,8 @@ TEST_F(Controls, HandleWithoutParentWindowRaises) {
     probe.Handle();
     FAIL() << "no error";
   } catch (const EInvalidOperation& e) {
-    EXPECT_STREQ(e.what(), "Control 'Orphan' has no parent window");
+    EXPECT_STREQ(e.what(),
+                 "Control 'Orphan' has no parent window: set its Parent, or SetParentWidget to put it in a widget");
   }
   EXPECT_FALSE(probe.HandleAllocated());
 }

@@ -185,7 +185,8 @@ TEST_F(ViewTest, WithoutParentWindowTheRequestRaises) {
     view.SetCamera(&camera);
     FAIL() << "no error";
   } catch (const EInvalidOperation& e) {
-    EXPECT_STREQ(e.what(), "Control 'Lone' has no parent window");
+    EXPECT_STREQ(e.what(),
+                 "Control 'Lone' has no parent window: set its Parent, or SetParentWidget to put it in a widget");
   }
   EXPECT_FALSE(view.HandleAllocated());
 }
