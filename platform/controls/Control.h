@@ -39,6 +39,8 @@ class OGL_EXPORT TControl : public TComponent {
   // The client area; a plain control has no frame, so it is the whole control.
   virtual int ClientWidth() const { return width_; }
   virtual int ClientHeight() const { return height_; }
+  virtual void SetClientWidth(int width) { SetWidth(width); }
+  virtual void SetClientHeight(int height) { SetHeight(height); }
 
   TWinControl* Parent() const { return parent_; }
   // Moves the control into `parent` (none: out of any). A windowed control's

@@ -64,6 +64,8 @@ class OGL_EXPORT TForm : public TWinControl {
 
   int ClientWidth() const override { return Width() - 2 * kBorderWidth; }
   int ClientHeight() const override { return Height() - 2 * kBorderWidth - kCaptionHeight; }
+  void SetClientWidth(int width) override { SetWidth(width + 2 * kBorderWidth); }
+  void SetClientHeight(int height) override { SetHeight(height + 2 * kBorderWidth + kCaptionHeight); }
   void SetBounds(int left, int top, int width, int height) override;
 
   // Creates the window if needed and shows it, with the keyboard focus order
