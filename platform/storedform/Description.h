@@ -66,7 +66,12 @@ inline constexpr std::size_t kMaxIdent = 255;               // class, object, va
 inline constexpr std::size_t kMaxString = 1u << 20;         // bytes of one string value
 inline constexpr std::size_t kMaxSetMembers = 64;
 inline constexpr std::size_t kMaxObjects = 4096;            // objects in one description
-inline constexpr std::size_t kMaxInput = 64u << 20;         // bytes of one description
+// A description may take as much as its text form, written out, would take
+// in kMaxText bytes. Text input is at most that; a binary one of such a
+// description is at most 1.3 times that (floats take 13 bytes, their text 10).
+inline constexpr std::size_t kMaxText = 64u << 20;
+inline constexpr std::size_t kMaxBinary = 2 * kMaxText;
+inline constexpr std::size_t kMaxInput = kMaxBinary;  // either encoding
 }  // namespace description_limits
 
 // A name as both encodings accept it: a letter or underscore, then letters, digits, underscores.

@@ -15,13 +15,17 @@
 
 #include "platform/model/Component.h"
 #include "platform/storedform/Description.h"
+#include "platform/storedform/DescriptionSink.h"
 #include "platform/storedform/ReadError.h"
 
 enum class TDescriptionFormat { Text, Binary };
 
 TDescriptionFormat DetectFormat(std::string_view data);
 TStoredObject ParseDescription(std::string_view data);  // either encoding
+void ParseDescription(std::string_view data, TDescriptionSink& sink);
 std::string FormatDescription(const TStoredObject& description, TDescriptionFormat format);
+// Reads `data` (either encoding) and writes it in `format`, element by element.
+std::string ConvertDescription(std::string_view data, TDescriptionFormat format);
 
 std::string WriteComponent(const TComponent& root, TDescriptionFormat format = TDescriptionFormat::Text);
 
