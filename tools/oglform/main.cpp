@@ -1,16 +1,20 @@
 // oglform: dump, convert and check component descriptions.
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/model/ClassInfo.h"
 #include "platform/storedform/StoredForm.h"
 #include "tools/oglform/Files.h"
 #include "tools/oglform/KnownClasses.h"
 #ifdef OGLFORM_WITH_VIEW
 #include "tools/oglform/Render.h"
+#endif
+#ifdef OGLFORM_WITH_QT
+#include <QtGlobal>
+#include <QString>
 #endif
 
 namespace {
@@ -66,11 +70,26 @@ bool WantsHelp(const std::vector<std::string>& args) {
   return false;
 }
 
-void WriteFile(const std::string& path, const std::string& data) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << data;
-  out.close();
-  if (!out) throw Exception("cannot write " + path);
+// The input of the command, read once (also from a pipe) however often it is asked for.
+const std::string& ReadInput(const std::string& path) {
+  static std::string read_path;
+  static std::optional<std::string> data;
+  if (!data || read_path != path) {
+    data.reset();
+    data = ReadFile(path, description_limits::kMaxInput);
+    read_path = path;
+  }
+  return *data;
+}
+
+// The toolkit's own messages (about its platform plugin, paths, fonts) are no
+// business of a command that shows nothing; what goes wrong, the tool says.
+void QuietToolkit() {
+#ifdef OGLFORM_WITH_QT
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) std::cerr << "oglform: " << message.toStdString() << "\n";
+  });
+#endif
 }
 
 std::optional<TDescriptionFormat> FormatOfExtension(const std::string& path) {
@@ -81,18 +100,49 @@ std::optional<TDescriptionFormat> FormatOfExtension(const std::string& path) {
   return std::nullopt;
 }
 
+// Names the classes of a description's objects, nothing more.
+class TClassNames final : public TDescriptionSink {
+ public:
+  void BeginObject(std::string_view class_name, std::string_view, const TSourcePos&) override {
+    names_.emplace_back(class_name);
+  }
+  void Value(std::string_view, const TStoredValue&, const TSourcePos&) override {}
+  void EndObject() override {}
+  const std::vector<std::string>& Names() const { return names_; }
+
+ private:
+  std::vector<std::string> names_;
+};
+
+// Whether reading `path` makes windows: a class of it is a windowed control.
+// A file that does not read makes none; the command then reports its error.
+bool HoldsWindowedControls(const std::string& path) {
+  const TClassInfo* windowed = FindClass("TWinControl");
+  if (!windowed) return false;
+  TClassNames classes;
+  try {
+    ParseDescription(ReadInput(path), classes);
+  } catch (const Exception&) {
+  }
+  for (const std::string& name : classes.Names()) {
+    const TClassInfo* cls = FindClass(name);
+    if (cls && cls->InheritsFrom(*windowed)) return true;
+  }
+  return false;
+}
+
 // Reads into components; the root and everything it made are gone on return.
 std::string ReadAndDescribe(const std::string& data) { return WriteComponent(*ReadNewComponent(data)); }
 
 int Dump(const std::vector<std::string>& args) {
   if (args.size() != 1) throw TUsageError{"dump takes one FILE"};
-  std::cout << ReadAndDescribe(ReadFile(args[0]));
+  std::cout << ReadAndDescribe(ReadInput(args[0]));
   return 0;
 }
 
 int Check(const std::vector<std::string>& args) {
   if (args.size() != 1) throw TUsageError{"check takes one FILE"};
-  ReadAndDescribe(ReadFile(args[0]));
+  ReadAndDescribe(ReadInput(args[0]));
   return 0;
 }
 
@@ -111,7 +161,7 @@ int Convert(const std::vector<std::string>& args) {
   if (files.size() != 2) throw TUsageError{"convert takes IN and OUT"};
   if (!format) format = FormatOfExtension(files[1]);
   if (!format) throw TUsageError{"cannot tell the encoding of " + files[1] + " (use .dfm, .bin, --text or --binary)"};
-  WriteFile(files[1], FormatDescription(ParseDescription(ReadFile(files[0])), *format));
+  ReplaceFile(files[1], ConvertDescription(ReadInput(files[0]), *format));
   return 0;
 }
 
@@ -155,8 +205,6 @@ int main(int argc, char** argv) {
     std::cout << cmd->Help;
     return 0;
   }
-  // Only reading into components needs the classes; converting works on the encodings alone.
-  const std::shared_ptr<void> classes = command == "convert" ? nullptr : PrepareKnownClasses(argc, argv);
   // The file a read error is in: the first file argument of every command.
   std::string source;
   for (const std::string& a : args) {
@@ -166,6 +214,13 @@ int main(int argc, char** argv) {
     }
   }
   try {
+    // Converting works on the encodings alone; checking and dumping make windows
+    // only for descriptions of windowed controls, and then keep the toolkit quiet.
+    std::shared_ptr<void> classes;
+    if (command == "render" || (command != "convert" && HoldsWindowedControls(source))) {
+      if (command != "render") QuietToolkit();
+      classes = PrepareKnownClasses(argc, argv);
+    }
     return cmd->Run(args);
   } catch (const TUsageError& e) {
     std::cerr << "oglform " << command << ": " << e.Message << "\n" << cmd->Help;
