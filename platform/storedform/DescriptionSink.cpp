@@ -1,5 +1,6 @@
 #include "platform/storedform/DescriptionSink.h"
 
+#include <cstdint>
 #include <string>
 
 #include "platform/storedform/ReadError.h"
@@ -34,7 +35,13 @@ namespace {
 // indent of its line (strings split into pieces of 64 on lines of their own).
 std::size_t ValueTextBound(const TStoredValue& v, std::size_t indent) {
   switch (v.ValueKind) {
-    case TStoredValue::Kind::Integer: return 21;
+    case TStoredValue::Kind::Integer: {
+      std::size_t n = v.Int < 0 ? 3 : 2;
+      for (std::uint64_t rest = v.Int < 0 ? 0 - static_cast<std::uint64_t>(v.Int) : static_cast<std::uint64_t>(v.Int);
+           rest >= 10; rest /= 10)
+        ++n;
+      return n;
+    }
     case TStoredValue::Kind::Float: return 32;
     case TStoredValue::Kind::Ident: return 1 + v.Text.size();
     case TStoredValue::Kind::Set: {

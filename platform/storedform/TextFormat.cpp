@@ -26,6 +26,7 @@ struct TToken {
   std::string_view Text;  // identifier, number or symbol, in the input
   std::string Decoded;    // a string's characters, in UTF-8
   std::int64_t Int = 0;
+  long double Real = 0;
   TSourcePos Pos;
 };
 
@@ -130,7 +131,9 @@ class TLexer {
     t.Text = text_.substr(start, pos_ - start);
     if (is_float) {
       t.TokenKind = TToken::Kind::Float;
-      if (!TextToFloat(t.Text)) Fail(t.Pos, "Invalid floating-point number " + std::string(t.Text.substr(0, 40)));
+      const std::optional<long double> value = TextToFloat(t.Text);
+      if (!value) Fail(t.Pos, "Invalid floating-point number " + std::string(t.Text.substr(0, 40)));
+      t.Real = *value;
       return;
     }
     t.TokenKind = TToken::Kind::Integer;
@@ -247,8 +250,9 @@ class TTextParser {
   }
   bool IsKeyword(std::string_view word) {
     // "object" and "end" are keywords unless a value name starts with them.
-    return Peek().TokenKind == TToken::Kind::Ident && SameText(Peek().Text, word) && !IsSymbol(Peek(1), '=') &&
-           !IsSymbol(Peek(1), '.');
+    const TToken& t = Peek();
+    return t.TokenKind == TToken::Kind::Ident && t.Text.size() == word.size() && SameText(t.Text, word) &&
+           !IsSymbol(Peek(1), '=') && !IsSymbol(Peek(1), '.');
   }
 
   void Object(int depth) {
@@ -305,7 +309,7 @@ class TTextParser {
         return;
       case TToken::Kind::Float:
         v.ValueKind = TStoredValue::Kind::Float;
-        v.Real = *TextToFloat(t.Text);
+        v.Real = t.Real;
         return;
       case TToken::Kind::String: {
         const TSourcePos pos = t.Pos;
