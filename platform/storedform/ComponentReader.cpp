@@ -195,14 +195,14 @@ class TComponentReader final : public TDescriptionSink {
     read_.push_back(c);
     c->SetLoading(true);
     c->SetName(std::string(name));
-    c->SetParentComponent(open_.back());
+    c->SetParentComponent(open_.back().Component);
     Open(*c);
   }
 
   void Value(std::string_view name, const TStoredValue& value, const TSourcePos& pos) override {
-    const TEntryContext ctx{name, value, pos, owners_.back()};
+    const TEntryContext ctx{name, value, pos, *open_.back().Owner};
     try {
-      ApplyEntry(ctx, *open_.back());
+      ApplyEntry(ctx, *open_.back().Component);
     } catch (const EReadError&) {
       throw;
     } catch (const Exception& e) {
@@ -260,8 +260,8 @@ class TComponentReader final : public TDescriptionSink {
   }
 
   void Open(TComponent& c) {
-    open_.push_back(&c);
     owners_.push_back(c.Name().empty() ? std::string(c.ClassName()) : c.Name());
+    open_.push_back({&c, &owners_.back()});
   }
 
   void CheckRootClass(std::string_view class_name, const TSourcePos& pos) const {
@@ -401,8 +401,12 @@ class TComponentReader final : public TDescriptionSink {
 
   TComponent* root_;
   std::unique_ptr<TComponent> made_root_;
-  std::vector<TComponent*> open_;     // the components of the objects begun and not ended
-  std::deque<std::string> owners_;    // their names for messages, one for each object read
+  struct TOpenObject {
+    TComponent* Component;
+    const std::string* Owner;  // its name for messages, in owners_
+  };
+  std::vector<TOpenObject> open_;     // the objects begun and not yet ended, innermost last
+  std::deque<std::string> owners_;    // one for each object read, kept for the references' messages
   std::vector<TComponent*> read_;     // in description order, created or already there
   std::vector<TComponent*> created_;  // by this read, destroyed again when it fails
   std::deque<TFixup> fixups_;         // a deque: no copy of them all as it grows
