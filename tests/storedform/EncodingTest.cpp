@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -55,6 +56,25 @@ TEST(StoredFloat, TextIsTheShortestExactDecimal) {
   EXPECT_EQ(FloatToText(-0.0f), "-0.0");
   EXPECT_EQ(FloatToText(1.5e-20L), "1.5E-20");
   EXPECT_EQ(FloatToText(std::nanf("")), "NAN");
+}
+
+// Short decimals take a quicker path than the C library's; both round the same.
+TEST(StoredFloat, ShortDecimalsRoundAsTheCLibraryDoes) {
+  std::uint64_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 6364136223846793005u + 1442695040888963407u; };
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + static_cast<int>(next() % 19);
+    std::string mantissa = std::to_string(next() % 9 + 1);
+    while (static_cast<int>(mantissa.size()) < digits) mantissa += static_cast<char>('0' + next() % 10);
+    const int point = static_cast<int>(next() % (mantissa.size() + 1));
+    const int exponent = static_cast<int>(next() % 61) - 30;
+    const std::string text = mantissa.substr(0, point) + "." + mantissa.substr(point) + "E" + std::to_string(exponent);
+    const std::string full = (point == 0 ? "0" : "") + text;
+    const auto got = TextToFloat(full);
+    ASSERT_TRUE(got) << full;
+    const long double expected = std::strtold(full.c_str(), nullptr);
+    ASSERT_EQ(std::memcmp(&*got, &expected, 10), 0) << full;
+  }
 }
 
 TEST(StoredFloat, ExtendedLayoutIsX87LittleEndian) {
