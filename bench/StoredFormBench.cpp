@@ -5,10 +5,12 @@
 // Needs no display: runs anywhere (bench/storedform_bench).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -86,17 +88,45 @@ void BM_ParseDemoDescription(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kUnit1Description.size()));
 }
 
+// The high-water mark of a live process's resident memory (VmHWM), in KiB; 0 once it is gone.
+long HighWaterKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  long kib = 0;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      status >> kib;
+      return kib;
+    }
+    status.ignore(1 << 10, '\n');
+  }
+  return 0;
+}
+
 // `oglform check FILE` in a process of its own; its peak resident memory in KiB.
+// Sampled while it runs: the resource usage that wait reports would also count
+// what the forking benchmark held, and the high-water mark only ever grows.
 long CheckPeakKiB(const std::string& file, int* status) {
+  // Closed by the exec: before it, the child's figures are the benchmark's own.
+  int exec_done[2];
+  if (pipe2(exec_done, O_CLOEXEC) != 0) return -1;
   const pid_t pid = fork();
   if (pid == 0) {
     std::freopen("/dev/null", "w", stderr);
     execl(OGLFORM_PATH, "oglform", "check", file.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  rusage usage{};
-  wait4(pid, status, 0, &usage);
-  return usage.ru_maxrss;
+  close(exec_done[1]);
+  char byte;
+  while (read(exec_done[0], &byte, 1) < 0 && errno == EINTR) {
+  }
+  close(exec_done[0]);
+  long peak = 0;
+  while (waitpid(pid, status, WNOHANG) == 0) {
+    peak = std::max(peak, HighWaterKiB(pid));
+    usleep(200);
+  }
+  return peak;
 }
 
 std::string WriteInput(const std::string& name, const std::string& data) {

@@ -1,5 +1,6 @@
 #include "tools/oglform/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -42,33 +43,36 @@ std::string ReadFile(const std::string& path, std::size_t limit) {
   if (fstat(file.Fd(), &st) != 0) throw Exception("cannot read " + path + ": " + Reason());
   if (S_ISDIR(st.st_mode)) throw Exception(path + " is a directory, not a description");
   std::string data;
-  // A regular file's size is known: one buffer of that size, and one byte more to see it grow.
-  std::size_t chunk = 64 << 10;
+  const auto too_large = [&] {
+    return EReadError(TSourcePos::InBinary(limit),
+                      "Description too large (the limit is " + std::to_string(limit >> 20) + " MiB)");
+  };
+  // A regular file's size is known: one buffer of that size, and one byte more
+  // to see it grow. Anything else is read in pieces as it comes.
   if (S_ISREG(st.st_mode) && st.st_size > 0) {
     const auto size = static_cast<std::size_t>(st.st_size);
-    if (size > limit) throw EReadError(TSourcePos::InBinary(limit), "Description too large (the limit is " +
-                                                                         std::to_string(limit >> 20) + " MiB)");
+    if (size > limit) throw too_large();
     data.reserve(size + 1);
-    chunk = size + 1;
   }
+  char piece[64 << 10];
   while (true) {
+    // Into the room the buffer has, else into `piece`, so that no read grows it needlessly.
     const std::size_t before = data.size();
-    const std::size_t want = std::min(chunk, limit + 1 - before);
-    data.resize(before + want);
-    const ssize_t got = read(file.Fd(), data.data() + before, want);
+    const std::size_t room = data.capacity() - before;
+    if (room > 0) data.resize(data.capacity());
+    char* into = room > 0 ? data.data() + before : piece;
+    const std::size_t want = std::min(room > 0 ? room : sizeof piece, limit + 1 - before);
+    const ssize_t got = read(file.Fd(), into, want);
+    // Shrinking keeps what was read into the room; growing again would overwrite it.
+    data.resize(before + static_cast<std::size_t>(std::max<ssize_t>(got, 0) * (room > 0)));
     if (got < 0) {
-      if (errno == EINTR) {
-        data.resize(before);
-        continue;
-      }
+      if (errno == EINTR) continue;
       throw Exception("cannot read " + path + ": " + Reason());
     }
-    data.resize(before + static_cast<std::size_t>(got));
     if (got == 0) return data;
+    if (room == 0) data.append(piece, static_cast<std::size_t>(got));
     // Checked while reading: /dev/zero or an endless pipe ends here.
-    if (data.size() > limit)
-      throw EReadError(TSourcePos::InBinary(limit),
-                       "Description too large (the limit is " + std::to_string(limit >> 20) + " MiB)");
+    if (data.size() > limit) throw too_large();
   }
 }
 
