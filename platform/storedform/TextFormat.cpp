@@ -102,29 +102,45 @@ class TLexer {
     }
   }
 
+  // Past a character that does not end a line.
+  void Step() {
+    ++pos_;
+    ++column_;
+  }
+
   void SkipSpace() {
-    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\r' || text_[pos_] == '\n'))
-      Advance();
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_];
+      if (c == ' ' || c == '\t') {
+        Step();
+      } else if (c == '\n' || c == '\r') {
+        Advance();
+      } else {
+        return;
+      }
+    }
   }
 
   void Digits() {
-    while (pos_ < text_.size() && IsDigit(text_[pos_])) Advance();
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
+    column_ += static_cast<int>(pos_ - start);
   }
 
   void Number(TToken& t) {
     const std::size_t start = pos_;
     bool is_float = false;
-    if (text_[pos_] == '-' || text_[pos_] == '+') Advance();
+    if (text_[pos_] == '-' || text_[pos_] == '+') Step();
     Digits();
     if (pos_ < text_.size() && text_[pos_] == '.') {
       is_float = true;
-      Advance();
+      Step();
       Digits();
     }
     if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
       is_float = true;
-      Advance();
-      if (pos_ < text_.size() && (text_[pos_] == '-' || text_[pos_] == '+')) Advance();
+      Step();
+      if (pos_ < text_.size() && (text_[pos_] == '-' || text_[pos_] == '+')) Step();
       Digits();
     }
     if (pos_ < text_.size() && (IsIdentStart(text_[pos_]) || text_[pos_] == '.')) Fail(Here(), "Invalid number");
