@@ -41,9 +41,10 @@ std::string WriteComponent(const TComponent& root, TDescriptionFormat format) {
 }
 
 namespace {
-void (*ParserOf(std::string_view data))(std::string_view, TDescriptionSink&) {
-  return DetectFormat(data) == TDescriptionFormat::Binary ? static_cast<void (*)(std::string_view, TDescriptionSink&)>(ParseBinary)
-                                                          : static_cast<void (*)(std::string_view, TDescriptionSink&)>(ParseText);
+using TParse = void (*)(std::string_view, TDescriptionSink&);
+TParse ParserOf(std::string_view data) {
+  if (DetectFormat(data) == TDescriptionFormat::Binary) return ParseBinary;
+  return ParseText;
 }
 }  // namespace
 
