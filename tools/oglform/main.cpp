@@ -57,7 +57,9 @@ constexpr const char* kCheckHelp =
     "\n"
     "Reads FILE into components as a program would. Exit status 0 when it reads;\n"
     "otherwise the error, with the line and column (text) or byte offset (binary)\n"
-    "where reading stopped, on standard error, and exit status 1.\n";
+    "where reading stopped, on standard error, and exit status 1. A description\n"
+    "is refused when its text form would take more than 64 MiB, so that what\n"
+    "reads in one encoding also reads in the other.\n";
 
 struct TUsageError {
   std::string Message;
