@@ -1,7 +1,10 @@
 #include "platform/forms/Application.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QString>
 #include <cerrno>  // program_invocation_short_name
+#include <cstdio>
 
 #include "platform/forms/Form.h"
 #include "platform/model/Published.h"
@@ -24,8 +27,42 @@ TApplication::~TApplication() {
   if (Application == this) Application = nullptr;
 }
 
+namespace {
+
+QtMessageHandler previous_handler = nullptr;
+
+// What Qt says on every paint of a widget that its raster engine cannot draw.
+bool IsWidgetPaintFailure(const QString& message) {
+  return message.startsWith(QLatin1String("QPainter::")) || message.startsWith(QLatin1String("QWidget::paintEngine"));
+}
+
+void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (previous_handler) {
+    previous_handler(type, context, message);
+  } else {
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+  }
+}
+
+// Qt's raster engine draws no widget on a screen of 8 bits or fewer, and says
+// so on every paint: thousands of lines. Said once, the rest is kept quiet.
+void QuietWidgetPaintFailures(const std::string& program) {
+  std::fprintf(stderr, "%s: this %d-bit screen cannot show Qt's widgets; only the OpenGL view is drawn. "
+                       "A screen of 16 bits or more shows them.\n",
+               program.c_str(), QGuiApplication::primaryScreen()->depth());
+  previous_handler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && IsWidgetPaintFailure(message)) return;
+    PassOn(type, context, message);
+  });
+}
+
+}  // namespace
+
 void TApplication::Initialize() {
-  if (QCoreApplication::instance() == nullptr) toolkit_ = std::make_unique<QApplication>(argc_, argv_);
+  if (QCoreApplication::instance() != nullptr) return;
+  toolkit_ = std::make_unique<QApplication>(argc_, argv_);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen && screen->depth() <= 8) QuietWidgetPaintFailures(program_name_);
 }
 
 void TApplication::Run() {

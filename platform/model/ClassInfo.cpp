@@ -28,7 +28,8 @@ bool TClassInfo::InheritsFrom(const TClassInfo& other) const {
 const TPropInfo* TClassInfo::FindProperty(std::string_view name) const {
   // Search from the most derived declaration so that a re-published property wins.
   for (auto it = all_properties_.rbegin(); it != all_properties_.rend(); ++it) {
-    if (SameText((*it)->Name, name)) return *it;
+    // The length first: most names differ in it, and this runs for every value read.
+    if ((*it)->Name.size() == name.size() && SameText((*it)->Name, name)) return *it;
   }
   return nullptr;
 }

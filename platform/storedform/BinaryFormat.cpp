@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/model/Text.h"
+#include "platform/storedform/DescriptionSink.h"
 #include "platform/storedform/Extended.h"
 #include "platform/storedform/ReadError.h"
 #include "platform/storedform/Utf8.h"
@@ -28,14 +29,18 @@ enum Tag : unsigned char {
 
 class TBinaryParser {
  public:
-  explicit TBinaryParser(std::string_view data) : data_(data) {}
+  TBinaryParser(std::string_view data, TDescriptionSink& sink) : data_(data), sink_(sink) {}
 
-  TStoredObject Run() {
+  void Run() {
+    if (data_.substr(0, kBinaryMagic.size()) != kBinaryMagic) Fail(0, "Not a binary description (signature missing)");
+    if (data_.size() > kBinaryMagic.size() && data_[kBinaryMagic.size()] != kBinarySignature.back())
+      Fail(kBinaryMagic.size(), "Binary description version " +
+                                    std::to_string(static_cast<unsigned char>(data_[kBinaryMagic.size()])) +
+                                    " is not supported (only version 1 is)");
     if (!IsBinaryDescription(data_)) Fail(0, "Not a binary description (signature missing)");
     pos_ = kBinarySignature.size();
-    TStoredObject root = Object(1);
+    Object(1);
     if (pos_ != data_.size()) Fail(pos_, "Data after the end of the description");
-    return root;
   }
 
  private:
@@ -63,52 +68,64 @@ class TBinaryParser {
     return static_cast<T>(static_cast<U>(Unsigned(sizeof(T))));
   }
 
-  // A length-prefixed name; `what` says which for messages. Checked to be an identifier
-  // (or a dotted one) so that every binary description can also be written as text.
-  std::string Name(const char* what, bool may_be_empty, bool dotted = false) {
+  // A length-prefixed name, a view into the data; `what` says which for messages.
+  // Checked to be an identifier (or a dotted one) so that every binary
+  // description can also be written as text.
+  std::string_view Name(const char* what, bool may_be_empty, bool dotted = false) {
     const std::size_t at = pos_;
     const std::size_t length = Byte();
     Need(length);
-    std::string name(data_.substr(pos_, length));
+    const std::string_view name = data_.substr(pos_, length);
     pos_ += length;
     if (name.empty() && may_be_empty) return name;
     if (dotted ? !IsDottedName(name) : !IsIdent(name)) Fail(at, std::string("Invalid ") + what);
     return name;
   }
 
-  TStoredObject Object(int depth) {
-    if (depth > limits::kMaxDepth) Fail(pos_, "Objects nested too deeply");
-    if (++objects_ > limits::kMaxObjects) Fail(pos_, "Too many objects");
-    TStoredObject obj;
-    obj.Pos = TSourcePos::InBinary(pos_);
-    obj.ClassName = Name("class name", false);
-    obj.Name = Name("object name", true);
+  void Object(int depth) {
+    const TSourcePos pos = TSourcePos::InBinary(pos_);
+    const std::string_view class_name = Name("class name", false);
+    const std::size_t name_at = pos_;
+    const std::string_view name = Name("object name", true);
+    // A reference to it would read back as a float in text.
+    if (IsFloatWord(name)) Fail(name_at, "Invalid component name '" + std::string(name) + "'");
+    budget_.Object(pos, depth, class_name, name);
+    sink_.BeginObject(class_name, name, pos);
     while (true) {
       Need(1);
       if (data_[pos_] == kEnd) break;
-      TStoredEntry e;
-      e.Pos = TSourcePos::InBinary(pos_);
-      e.Name = Name("value name", false, true);
-      e.Value = Value();
-      obj.Entries.push_back(std::move(e));
+      const TSourcePos at = TSourcePos::InBinary(pos_);
+      const std::string_view value_name = Name("value name", false, true);
+      Value();
+      budget_.Value(at, depth, value_name, value_);
+      sink_.Value(value_name, value_, at);
     }
     ++pos_;
     while (true) {
       Need(1);
       if (data_[pos_] == kEnd) break;
-      obj.Children.push_back(Object(depth + 1));
+      Object(depth + 1);
     }
     ++pos_;
-    return obj;
+    sink_.EndObject();
   }
 
-  TStoredValue Value() {
+  void Value() {
     const std::size_t at = pos_;
+    TStoredValue& v = value_;
+    const auto integer = [&v](std::int64_t i) {
+      v.ValueKind = TStoredValue::Kind::Integer;
+      v.Int = i;
+    };
+    const auto ident = [&v](std::string_view text) {
+      v.ValueKind = TStoredValue::Kind::Ident;
+      v.Text.assign(text);
+    };
     switch (Byte()) {
-      case kInt8: return TStoredValue::Integer(Signed<std::int8_t>());
-      case kInt16: return TStoredValue::Integer(Signed<std::int16_t>());
-      case kInt32: return TStoredValue::Integer(Signed<std::int32_t>());
-      case kInt64: return TStoredValue::Integer(Signed<std::int64_t>());
+      case kInt8: return integer(Signed<std::int8_t>());
+      case kInt16: return integer(Signed<std::int16_t>());
+      case kInt32: return integer(Signed<std::int32_t>());
+      case kInt64: return integer(Signed<std::int64_t>());
       case kExtended: {
         Need(10);
         TExtendedBytes bytes;
@@ -116,50 +133,69 @@ class TBinaryParser {
         const auto value = DecodeExtended(bytes);
         if (!value) Fail(pos_, "Invalid extended float");
         pos_ += bytes.size();
-        return TStoredValue::Float(*value);
+        v.ValueKind = TStoredValue::Kind::Float;
+        v.Real = *value;
+        return;
       }
       case kString: {
         const std::uint64_t length = Unsigned(4);
         if (length > limits::kMaxString) Fail(at, "String too long");
         Need(static_cast<std::size_t>(length));
-        std::string text(data_.substr(pos_, static_cast<std::size_t>(length)));
+        const std::string_view text = data_.substr(pos_, static_cast<std::size_t>(length));
         if (!IsValidUtf8(text)) Fail(pos_, "String is not valid UTF-8");
         pos_ += text.size();
-        return TStoredValue::String(std::move(text));
+        v.ValueKind = TStoredValue::Kind::String;
+        v.Text.assign(text);
+        return;
       }
       case kIdent: {
-        std::string ident = Name("identifier", false);
+        const std::string_view name = Name("identifier", false);
         // The text form spells float infinities and NaNs this way.
-        if (IsFloatWord(ident)) Fail(at, "Invalid identifier " + ident);
-        return TStoredValue::Ident(std::move(ident));
+        if (IsFloatWord(name)) Fail(at, "Invalid identifier " + std::string(name));
+        return ident(name);
       }
-      case kFalse: return TStoredValue::Ident("False");
-      case kTrue: return TStoredValue::Ident("True");
+      case kFalse: return ident("False");
+      case kTrue: return ident("True");
       case kSet: {
-        std::vector<std::string> members;
+        v.ValueKind = TStoredValue::Kind::Set;
+        v.Members.clear();
         while (true) {
-          std::string member = Name("set member", true);
+          const std::string_view member = Name("set member", true);
           if (member.empty()) break;
-          if (members.size() >= limits::kMaxSetMembers) Fail(at, "Too many set members");
-          members.push_back(std::move(member));
+          if (v.Members.size() >= limits::kMaxSetMembers) Fail(at, "Too many set members");
+          v.Members.emplace_back(member);
         }
-        return TStoredValue::Set(std::move(members));
+        return;
       }
       default: Fail(at, "Invalid value tag " + std::to_string(static_cast<unsigned char>(data_[at])));
     }
   }
 
   std::string_view data_;
+  TDescriptionSink& sink_;
+  TDescriptionBudget budget_;
+  TStoredValue value_;  // the value being read, reused
   std::size_t pos_ = 0;
-  std::size_t objects_ = 0;
 };
 
-class TBinaryWriter {
+// Writes each element as it comes.
+class TBinaryWriter final : public TDescriptionSink {
  public:
-  std::string Run(const TStoredObject& root) {
-    out_ = kBinarySignature;
-    Object(root);
-    return std::move(out_);
+  explicit TBinaryWriter(std::string& out) : out_(out) { out_ += kBinarySignature; }
+
+  void BeginObject(std::string_view class_name, std::string_view name, const TSourcePos&) override {
+    CloseValues();
+    Name(class_name);
+    Name(name);
+    values_open_ = true;
+  }
+  void Value(std::string_view name, const TStoredValue& value, const TSourcePos&) override {
+    Name(name);
+    Value(value);
+  }
+  void EndObject() override {
+    CloseValues();
+    Byte(kEnd);
   }
 
  private:
@@ -174,16 +210,10 @@ class TBinaryWriter {
     out_ += name;
   }
 
-  void Object(const TStoredObject& obj) {
-    Name(obj.ClassName);
-    Name(obj.Name);
-    for (const TStoredEntry& e : obj.Entries) {
-      Name(e.Name);
-      Value(e.Value);
-    }
-    Byte(kEnd);
-    for (const TStoredObject& child : obj.Children) Object(child);
-    Byte(kEnd);
+  // The end of the values of the innermost object, at its first child or its end.
+  void CloseValues() {
+    if (values_open_) Byte(kEnd);
+    values_open_ = false;
   }
 
   void Value(const TStoredValue& v) {
@@ -231,16 +261,30 @@ class TBinaryWriter {
     }
   }
 
-  std::string out_;
+  std::string& out_;
+  bool values_open_ = false;
 };
 
 }  // namespace
 
 bool IsBinaryDescription(std::string_view data) { return data.substr(0, kBinarySignature.size()) == kBinarySignature; }
 
-TStoredObject ParseBinary(std::string_view data) {
-  if (data.size() > limits::kMaxInput) throw EReadError(TSourcePos::InBinary(0), "Description too large");
-  return TBinaryParser(data).Run();
+void ParseBinary(std::string_view data, TDescriptionSink& sink) {
+  if (data.size() > limits::kMaxBinary) throw EReadError(TSourcePos::InBinary(0), "Description too large");
+  TBinaryParser(data, sink).Run();
 }
 
-std::string FormatBinary(const TStoredObject& root) { return TBinaryWriter().Run(root); }
+TStoredObject ParseBinary(std::string_view data) {
+  TTreeBuilder tree;
+  ParseBinary(data, tree);
+  return tree.Take();
+}
+
+std::unique_ptr<TDescriptionSink> BinaryWriter(std::string& out) { return std::make_unique<TBinaryWriter>(out); }
+
+std::string FormatBinary(const TStoredObject& root) {
+  std::string out;
+  TBinaryWriter writer(out);
+  Replay(root, writer);
+  return out;
+}

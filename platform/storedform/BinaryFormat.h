@@ -12,13 +12,20 @@
 // empty one. All numbers little-endian.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/storedform/Description.h"
+#include "platform/storedform/DescriptionSink.h"
 
+inline constexpr std::string_view kBinaryMagic{"OGLF", 4};  // then the version
 inline constexpr std::string_view kBinarySignature{"OGLF\x01", 5};
 
 bool IsBinaryDescription(std::string_view data);  // starts with the signature
-TStoredObject ParseBinary(std::string_view data);  // EReadError with byte offset
+// EReadError with byte offset; a signature of another version says so.
+void ParseBinary(std::string_view data, TDescriptionSink& sink);
+TStoredObject ParseBinary(std::string_view data);
+// A sink that appends the binary form of what it is given, signature first, to `out`.
+std::unique_ptr<TDescriptionSink> BinaryWriter(std::string& out);
 std::string FormatBinary(const TStoredObject& root);

@@ -1,8 +1,12 @@
 #include "platform/storedform/ComponentReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/model/Color.h"
@@ -25,14 +29,16 @@ const char* KindName(TStoredValue::Kind kind) {
 
 // Where an entry is being applied, for the messages: "Error reading Tela3D.Fog.Density: ...".
 struct TEntryContext {
-  const TStoredEntry& Entry;
-  std::string Owner;  // component name, or its class name when unnamed
+  std::string_view Name;
+  const TStoredValue& Value;
+  const TSourcePos& Pos;
+  const std::string& Owner;  // component name, or its class name when unnamed
 
   [[noreturn]] void Fail(const std::string& problem) const {
-    throw EReadError(Entry.Pos, "Error reading " + Owner + "." + Entry.Name + ": " + problem);
+    throw EReadError(Pos, "Error reading " + Owner + "." + std::string(Name) + ": " + problem);
   }
   [[noreturn]] void Expected(const char* what) const {
-    Fail(std::string("Invalid property value: expected ") + what + ", found " + KindName(Entry.Value.ValueKind));
+    Fail(std::string("Invalid property value: expected ") + what + ", found " + KindName(Value.ValueKind));
   }
 };
 
@@ -57,7 +63,7 @@ class TEntryValueReader final : public TValueReader {
   const TStoredValue& Take() {
     if (taken_) ctx_.Fail("Read past the stored value");
     taken_ = true;
-    return ctx_.Entry.Value;
+    return ctx_.Value;
   }
   const TEntryContext& ctx_;
   bool taken_ = false;
@@ -78,7 +84,7 @@ class TFindRegisteredValue final : public TFiler {
 };
 
 std::int64_t OrdinalValue(const TEntryContext& ctx, const TPropInfo& prop) {
-  const TStoredValue& v = ctx.Entry.Value;
+  const TStoredValue& v = ctx.Value;
   const bool is_ident = v.ValueKind == TStoredValue::Kind::Ident;
   const bool is_int = v.ValueKind == TStoredValue::Kind::Integer;
   switch (prop.Kind) {
@@ -128,142 +134,190 @@ std::int64_t OrdinalValue(const TEntryContext& ctx, const TPropInfo& prop) {
 }
 
 // The component class a description object names.
-const TClassInfo& ComponentClass(const TStoredObject& obj) {
-  const TClassInfo* cls = FindClass(obj.ClassName);
+const TClassInfo& ComponentClass(std::string_view class_name, const TSourcePos& pos) {
+  const TClassInfo* cls = FindClass(class_name);
   if (!cls) {
-    throw EReadError(obj.Pos, "Class " + obj.ClassName +
-                                  " not found: it is not registered (a program's own class registers with "
-                                  "DEFINE_CLASS_INFO, in a source file the program links)");
+    throw EReadError(pos, "Class " + std::string(class_name) +
+                              " not found: it is not registered (a program's own class registers with "
+                              "DEFINE_CLASS_INFO, in a source file the program links)");
   }
   if (!cls->InheritsFrom(TComponent::StaticClass()) || !cls->CanConstruct())
-    throw EReadError(obj.Pos, "Class " + obj.ClassName + " is not a component class");
+    throw EReadError(pos, "Class " + std::string(class_name) + " is not a component class");
   return *cls;
 }
 
 // A new component of that class; a constructor's refusal becomes the read's error.
-TComponent* Construct(const TClassInfo& cls, const TStoredObject& obj, TComponent* owner) {
+TComponent* Construct(const TClassInfo& cls, const TSourcePos& pos, TComponent* owner) {
   try {
     return cls.Construct(owner);
   } catch (const Exception& e) {
-    throw EReadError(obj.Pos, "Error creating " + obj.ClassName + ": " + e.Message());
+    throw EReadError(pos, "Error creating " + std::string(cls.Name()) + ": " + e.Message());
   }
 }
 
-class TComponentReader {
+// Names kept once however often they are used, so that references cost little each.
+class TNamePool {
  public:
-  explicit TComponentReader(TComponent& root) : root_(root) {}
+  std::uint32_t Add(std::string_view name) {
+    const auto found = index_.find(name);
+    if (found != index_.end()) return found->second;
+    const auto id = static_cast<std::uint32_t>(names_.size());
+    index_.emplace(names_.emplace_back(name), id);
+    return id;
+  }
+  const std::string& operator[](std::uint32_t id) const { return names_[id]; }
 
-  void Run(const TStoredObject& description) {
-    CheckRootClass(description);
+ private:
+  std::deque<std::string> names_;  // stable, for the views of the index
+  std::unordered_map<std::string_view, std::uint32_t> index_;
+};
+
+// Applies a description as a reader hands it on: each object's component is
+// made at its heading, each value applied when it comes, references at the end.
+class TComponentReader final : public TDescriptionSink {
+ public:
+  // Reads into `root`, or, when it is null, into a root made from the first object's class.
+  explicit TComponentReader(TComponent* root) : root_(root) {}
+
+  void BeginObject(std::string_view class_name, std::string_view name, const TSourcePos& pos) override {
+    if (open_.empty()) {
+      BeginRoot(class_name, name, pos);
+      return;
+    }
+    const TClassInfo& cls = ComponentClass(class_name, pos);
+    TComponent* c = name.empty() ? nullptr : root_->FindComponent(name);
+    if (c) {
+      // A component the root built before this read (a form's constructor
+      // reading its own description) takes the values; a second one of the
+      // same name in this description is an error.
+      if (&c->ClassType() != &cls || std::find(read_.begin(), read_.end(), c) != read_.end())
+        throw EReadError(pos, "A component named " + std::string(name) + " already exists");
+    } else {
+      c = Construct(cls, pos, root_);
+      created_.push_back(c);
+    }
+    read_.push_back(c);
+    c->SetLoading(true);
+    c->SetName(std::string(name));
+    c->SetParentComponent(open_.back().Component);
+    Open(*c);
+  }
+
+  void Value(std::string_view name, const TStoredValue& value, const TSourcePos& pos) override {
+    const TEntryContext ctx{name, value, pos, *open_.back().Owner};
     try {
-      root_.SetLoading(true);
-      if (!description.Name.empty()) root_.SetName(description.Name);
-      ApplyEntries(description, root_);
-      ReadChildren(description, root_);
-      ResolveFixups();
-      // Components in creation order, the root last; each stops loading first.
-      for (TComponent* c : read_) {
-        c->SetLoading(false);
-        c->Loaded();
-      }
-      root_.SetLoading(false);
-      root_.Loaded();
-    } catch (...) {
-      // Leave nothing half-read behind: the created components go, last first.
-      for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
-        read_.erase(std::find(read_.begin(), read_.end(), *it));
-        delete *it;
-      }
-      for (TComponent* c : read_) c->SetLoading(false);
-      root_.SetLoading(false);
+      ApplyEntry(ctx, *open_.back().Component);
+    } catch (const EReadError&) {
       throw;
+    } catch (const Exception& e) {
+      ctx.Fail(e.Message());  // a write accessor refused the value loudly
     }
   }
+
+  void EndObject() override { open_.pop_back(); }
+
+  // After the whole description: references, then Loaded.
+  void Finish() {
+    ResolveFixups();
+    // Components in creation order, the root last; each stops loading first.
+    for (TComponent* c : read_) {
+      c->SetLoading(false);
+      c->Loaded();
+    }
+    root_->SetLoading(false);
+    root_->Loaded();
+  }
+
+  // After an error: nothing half-read is left behind.
+  void Abandon() {
+    // The created components go, last first.
+    for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
+      read_.erase(std::find(read_.begin(), read_.end(), *it));
+      delete *it;
+    }
+    for (TComponent* c : read_) c->SetLoading(false);
+    if (root_) root_->SetLoading(false);
+    made_root_.reset();
+  }
+
+  std::unique_ptr<TComponent> TakeMadeRoot() { return std::move(made_root_); }
 
  private:
   struct TFixup {
     TPersistent* Target;
     const TPropInfo* Prop;
-    const TStoredEntry* Entry;
-    std::string Owner;
+    std::uint32_t Component;  // the name referred to, in names_
+    std::uint32_t Entry;      // the value's name, in names_
+    const std::string* Owner;
+    TSourcePos Pos;
   };
 
-  void CheckRootClass(const TStoredObject& description) const {
-    for (const TClassInfo* c = &root_.ClassType(); c; c = c->Parent()) {
-      if (SameText(c->Name(), description.ClassName)) return;
+  void BeginRoot(std::string_view class_name, std::string_view name, const TSourcePos& pos) {
+    if (!root_) {
+      made_root_.reset(Construct(ComponentClass(class_name, pos), pos, nullptr));
+      root_ = made_root_.get();
     }
-    throw EReadError(description.Pos, "Cannot read a " + description.ClassName + " into a " +
-                                          std::string(root_.ClassName()));
+    CheckRootClass(class_name, pos);
+    root_->SetLoading(true);
+    if (!name.empty()) root_->SetName(std::string(name));
+    Open(*root_);
   }
 
-  static std::string OwnerName(const TComponent& c) {
-    return c.Name().empty() ? std::string(c.ClassName()) : c.Name();
+  void Open(TComponent& c) {
+    owners_.push_back(c.Name().empty() ? std::string(c.ClassName()) : c.Name());
+    open_.push_back({&c, &owners_.back()});
   }
 
-  void ReadChildren(const TStoredObject& obj, TComponent& parent) {
-    for (const TStoredObject& child : obj.Children) {
-      const TClassInfo& cls = ComponentClass(child);
-      TComponent* c = child.Name.empty() ? nullptr : root_.FindComponent(child.Name);
-      if (c) {
-        // A component the root built before this read (a form's constructor
-        // reading its own description) takes the values; a second one of the
-        // same name in this description is an error.
-        if (&c->ClassType() != &cls || std::find(read_.begin(), read_.end(), c) != read_.end())
-          throw EReadError(child.Pos, "A component named " + child.Name + " already exists");
-      } else {
-        c = Construct(cls, child, &root_);
-        created_.push_back(c);
-      }
-      read_.push_back(c);
-      c->SetLoading(true);
-      c->SetName(child.Name);
-      c->SetParentComponent(&parent);
-      ApplyEntries(child, *c);
-      ReadChildren(child, *c);
+  void CheckRootClass(std::string_view class_name, const TSourcePos& pos) const {
+    for (const TClassInfo* c = &root_->ClassType(); c; c = c->Parent()) {
+      if (SameText(c->Name(), class_name)) return;
     }
-  }
-
-  void ApplyEntries(const TStoredObject& obj, TComponent& component) {
-    const std::string owner = OwnerName(component);
-    for (const TStoredEntry& entry : obj.Entries) {
-      const TEntryContext ctx{entry, owner};
-      try {
-        ApplyEntry(ctx, component);
-      } catch (const EReadError&) {
-        throw;
-      } catch (const Exception& e) {
-        ctx.Fail(e.Message());  // a write accessor refused the value loudly
-      }
-    }
+    throw EReadError(pos, "Cannot read a " + std::string(class_name) + " into a " + std::string(root_->ClassName()));
   }
 
   void ApplyEntry(const TEntryContext& ctx, TComponent& component) {
     // Walk the published subobjects named before the last point; their values
     // are applied in place, the owner's write accessor is not involved.
     TPersistent* target = &component;
-    const std::string& name = ctx.Entry.Name;
+    const std::string_view name = ctx.Name;
     std::size_t start = 0;
-    for (std::size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', start)) {
-      const TPropInfo* prop = target->ClassType().FindProperty(std::string_view(name).substr(start, dot - start));
-      if (!prop || prop->Kind != TPropKind::Object) ctx.Fail("Property " + name + " does not exist");
+    for (std::size_t dot = name.find('.'); dot != std::string_view::npos; dot = name.find('.', start)) {
+      const TPropInfo* prop = target->ClassType().FindProperty(name.substr(start, dot - start));
+      if (!prop || prop->Kind != TPropKind::Object) ctx.Fail("Property " + std::string(name) + " does not exist");
       target = prop->GetObject(*target);
-      if (!target) ctx.Fail("Property " + name.substr(0, dot) + " holds no object");
+      if (!target) ctx.Fail("Property " + std::string(name.substr(0, dot)) + " holds no object");
       start = dot + 1;
     }
-    const std::string_view last = std::string_view(name).substr(start);
+    const std::string_view last = name.substr(start);
     if (const TPropInfo* prop = target->ClassType().FindProperty(last)) {
       ApplyProperty(ctx, *target, *prop);
+      // The write rule takes a zero for the zero of the other sign and keeps the
+      // one it has; the value registered under the same name keeps the sign.
+      if (prop->Kind == TPropKind::Float && IsZeroOfOtherSign(ctx.Value, prop->GetFloat(*target)))
+        ApplyRegistered(ctx, *target, last, false);
       return;
     }
+    ApplyRegistered(ctx, *target, last, true);
+  }
+
+  static bool IsZeroOfOtherSign(const TStoredValue& v, float field) {
+    return v.ValueKind == TStoredValue::Kind::Float && v.Real == 0 && field == 0 &&
+           std::signbit(v.Real) != std::signbit(field);
+  }
+
+  void ApplyRegistered(const TEntryContext& ctx, TPersistent& target, std::string_view last, bool required) {
     TFindRegisteredValue finder(last);
-    target->RegisterStoredValues(finder);
-    if (!finder.Found()) ctx.Fail("Property " + name + " does not exist");
+    target.RegisterStoredValues(finder);
+    if (!finder.Found()) {
+      if (required) ctx.Fail("Property " + std::string(ctx.Name) + " does not exist");
+      return;
+    }
     TEntryValueReader reader(ctx);
     finder.Found()(reader);
   }
 
   void ApplyProperty(const TEntryContext& ctx, TPersistent& target, const TPropInfo& prop) {
-    const TStoredValue& v = ctx.Entry.Value;
+    const TStoredValue& v = ctx.Value;
     switch (prop.Kind) {
       case TPropKind::Float:
         if (v.ValueKind == TStoredValue::Kind::Float) {
@@ -284,8 +338,7 @@ class TComponentReader {
                  std::string(prop.Name) + ".<value>");
       case TPropKind::Component:
         if (v.ValueKind != TStoredValue::Kind::Ident) ctx.Expected("a component name");
-        // Resolved once every component of the description exists.
-        fixups_.push_back(TFixup{&target, &prop, &ctx.Entry, ctx.Owner});
+        AddFixup(ctx, target, prop);
         return;
       case TPropKind::Event: {
         if (v.ValueKind != TStoredValue::Kind::Ident) ctx.Expected("a method name");
@@ -293,12 +346,12 @@ class TComponentReader {
           prop.SetMethod(target, TMethod{});
           return;
         }
-        const TMethodInfo* method = root_.ClassType().FindMethod(v.Text);
-        if (!method) ctx.Fail("Method " + v.Text + " not found in " + std::string(root_.ClassName()));
+        const TMethodInfo* method = root_->ClassType().FindMethod(v.Text);
+        if (!method) ctx.Fail("Method " + v.Text + " not found in " + std::string(root_->ClassName()));
         if (method->EventType != prop.EventType)
           ctx.Fail("Method " + v.Text + " does not fit event " + std::string(prop.Name));
         // The method's thunk expects the address of the whole root object.
-        prop.SetMethod(target, TMethod{dynamic_cast<void*>(&root_), method->Code});
+        prop.SetMethod(target, TMethod{dynamic_cast<void*>(root_), method->Code});
         return;
       }
       default: prop.SetOrdinal(target, OrdinalValue(ctx, prop)); return;
@@ -314,18 +367,29 @@ class TComponentReader {
   // in its heading, and unique among the root's components.
   void CheckNewName(const TEntryContext& ctx, const TPersistent& target, const std::string& name) const {
     if (!name.empty() && !IsComponentName(name)) ctx.Fail("Invalid component name '" + name.substr(0, 40) + "'");
-    const TComponent* same = root_.FindComponent(name);
+    const TComponent* same = root_->FindComponent(name);
     if (same && same != &target) ctx.Fail("A component named " + name + " already exists");
+  }
+
+  // Resolved once every component of the description exists. The same
+  // reference again right after itself changes nothing and is kept once.
+  void AddFixup(const TEntryContext& ctx, TPersistent& target, const TPropInfo& prop) {
+    const std::uint32_t component = names_.Add(ctx.Value.Text);
+    if (!fixups_.empty() && fixups_.back().Target == &target && fixups_.back().Prop == &prop &&
+        fixups_.back().Component == component)
+      return;
+    fixups_.push_back(TFixup{&target, &prop, component, names_.Add(ctx.Name), &ctx.Owner, ctx.Pos});
   }
 
   void ResolveFixups() {
     for (const TFixup& f : fixups_) {
-      const TEntryContext ctx{*f.Entry, f.Owner};
-      const std::string& name = f.Entry->Value.Text;
+      const std::string& name = names_[f.Component];
+      const TStoredValue value = TStoredValue::Ident(name);
+      const TEntryContext ctx{names_[f.Entry], value, f.Pos, *f.Owner};
       TComponent* found = nullptr;
       if (!SameText(name, "nil")) {
-        found = root_.FindComponent(name);
-        if (!found && SameText(root_.Name(), name)) found = &root_;
+        found = root_->FindComponent(name);
+        if (!found && SameText(root_->Name(), name)) found = root_;
         if (!found) ctx.Fail("Component " + name + " not found");
         if (!found->InheritsFrom(f.Prop->ValueClass()))
           ctx.Fail("Invalid property value: " + name + " is a " + std::string(found->ClassName()) + ", not a " +
@@ -339,18 +403,48 @@ class TComponentReader {
     }
   }
 
-  TComponent& root_;
+  TComponent* root_;
+  std::unique_ptr<TComponent> made_root_;
+  struct TOpenObject {
+    TComponent* Component;
+    const std::string* Owner;  // its name for messages, in owners_
+  };
+  std::vector<TOpenObject> open_;     // the objects begun and not yet ended, innermost last
+  std::deque<std::string> owners_;    // one for each object read, kept for the references' messages
   std::vector<TComponent*> read_;     // in description order, created or already there
   std::vector<TComponent*> created_;  // by this read, destroyed again when it fails
-  std::vector<TFixup> fixups_;
+  std::deque<TFixup> fixups_;         // a deque: no copy of them all as it grows
+  TNamePool names_;
 };
+
+// One read from start to end, undone on any error.
+std::unique_ptr<TComponent> Read(TComponent* root, const std::function<void(TDescriptionSink&)>& parse) {
+  TComponentReader reader(root);
+  try {
+    parse(reader);
+    reader.Finish();
+  } catch (...) {
+    reader.Abandon();
+    throw;
+  }
+  return reader.TakeMadeRoot();
+}
 
 }  // namespace
 
-void ApplyDescription(const TStoredObject& description, TComponent& root) { TComponentReader(root).Run(description); }
+void ApplyDescription(const TStoredObject& description, TComponent& root) {
+  Read(&root, [&](TDescriptionSink& sink) { Replay(description, sink); });
+}
 
 std::unique_ptr<TComponent> CreateFromDescription(const TStoredObject& description) {
-  std::unique_ptr<TComponent> root(Construct(ComponentClass(description), description, nullptr));
-  ApplyDescription(description, *root);
-  return root;
+  return Read(nullptr, [&](TDescriptionSink& sink) { Replay(description, sink); });
+}
+
+void ApplyDescription(std::string_view data, void (*parse)(std::string_view, TDescriptionSink&), TComponent& root) {
+  Read(&root, [&](TDescriptionSink& sink) { parse(data, sink); });
+}
+
+std::unique_ptr<TComponent> CreateFromDescription(std::string_view data,
+                                                  void (*parse)(std::string_view, TDescriptionSink&)) {
+  return Read(nullptr, [&](TDescriptionSink& sink) { parse(data, sink); });
 }

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "platform/model/Component.h"
 #include "platform/storedform/Description.h"
+#include "platform/storedform/DescriptionSink.h"
 
 // The description's class must be the root's class or one of its bases. A
 // component the root already owns under a name the description uses, of the
@@ -20,3 +22,9 @@ void ApplyDescription(const TStoredObject& description, TComponent& root);
 
 // Constructs the root from the description's class name, then applies the rest.
 std::unique_ptr<TComponent> CreateFromDescription(const TStoredObject& description);
+
+// The same, straight from the encoded `data` as `parse` reads it, without a
+// tree: each value is applied as it is read.
+void ApplyDescription(std::string_view data, void (*parse)(std::string_view, TDescriptionSink&), TComponent& root);
+std::unique_ptr<TComponent> CreateFromDescription(std::string_view data,
+                                                  void (*parse)(std::string_view, TDescriptionSink&));

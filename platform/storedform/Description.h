@@ -1,9 +1,10 @@
 // The neutral form of a component description: objects holding named values
 // and nested objects, independent of the encoding and of the classes named.
 //
-// Both encodings parse into this tree and are written from it, so conversion
-// between them needs no component classes, and every value keeps the place in
-// the input it came from for error messages.
+// Both encodings parse into this tree (or hand it on element by element, see
+// DescriptionSink.h) and are written from it, so conversion between them needs
+// no component classes, and every value keeps the place in the input it came
+// from for error messages.
 #pragma once
 
 #include <cstddef>
@@ -68,7 +69,14 @@ inline constexpr std::size_t kMaxIdent = 255;               // class, object, va
 inline constexpr std::size_t kMaxString = 1u << 20;         // bytes of one string value
 inline constexpr std::size_t kMaxSetMembers = 64;
 inline constexpr std::size_t kMaxObjects = 4096;            // objects in one description
-inline constexpr std::size_t kMaxInput = 64u << 20;         // bytes of one description
+// A description is accepted when its text form, as the writer would write it,
+// takes at most kMaxText bytes (counted alike for both encodings, see
+// TDescriptionBudget), so that either encoding converts into the other. Text
+// input is at most that; the binary form of such a description at most 1.3
+// times that (a float takes 13 bytes, its shortest text line 10).
+inline constexpr std::size_t kMaxText = 64u << 20;
+inline constexpr std::size_t kMaxBinary = 2 * kMaxText;
+inline constexpr std::size_t kMaxInput = kMaxBinary;  // either encoding
 }  // namespace description_limits
 
 // A name as both encodings accept it: a letter or underscore, then letters, digits, underscores.

@@ -67,6 +67,44 @@ std::string Layout(bool negative, std::string_view digits, int exp10) {
   return out;
 }
 
+// Most decimals in descriptions have few digits ("45.0", "-12.5"): with at most
+// 19 of them and a power of ten that extended precision holds exactly, one
+// multiplication or division rounds correctly. nullopt for the others.
+std::optional<long double> ShortDecimal(std::string_view text) {
+  static constexpr int kExactPowers = 27;  // 5^27 < 2^64
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int exp10 = 0;
+  std::size_t i = 0;
+  bool point = false;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      point = true;
+      continue;
+    }
+    if (digits == 0 && text[i] == '0') {
+      if (point) --exp10;
+      continue;
+    }
+    if (++digits > 19) return std::nullopt;
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    if (point) --exp10;
+  }
+  if (i < text.size()) {
+    int e = 0;
+    const char* first = text.data() + i + 1 + (text[i + 1] == '+');
+    const auto res = std::from_chars(first, text.data() + text.size(), e);
+    if (res.ec != std::errc() || e > 1000 || e < -1000) return std::nullopt;
+    exp10 += e;
+  }
+  if (mantissa == 0) return 0.0L;
+  if (exp10 < -kExactPowers || exp10 > kExactPowers) return std::nullopt;
+  long double power = 1;
+  for (int k = 0; k < (exp10 < 0 ? -exp10 : exp10); ++k) power *= 10;  // exact: 10^k < 2^64 * 2^k
+  const long double m = static_cast<long double>(mantissa);
+  return exp10 < 0 ? m / power : m * power;
+}
+
 }  // namespace
 
 std::string FloatToText(long double value) {
@@ -115,6 +153,7 @@ std::optional<long double> TextToFloat(std::string_view text) {
   }
   if (i != rest.size()) return std::nullopt;
 
+  if (const auto quick = ShortDecimal(rest)) return negative ? -*quick : *quick;
   // strtod-family conversion under the C locale: correctly rounded, with
   // gradual underflow and overflow to infinity where from_chars gives up.
   static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);

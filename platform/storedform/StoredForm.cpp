@@ -6,11 +6,30 @@
 #include "platform/storedform/TextFormat.h"
 
 TDescriptionFormat DetectFormat(std::string_view data) {
-  return IsBinaryDescription(data) ? TDescriptionFormat::Binary : TDescriptionFormat::Text;
+  // The magic without the version: a binary of another version says so rather than reading as text.
+  return data.substr(0, kBinaryMagic.size()) == kBinaryMagic ? TDescriptionFormat::Binary : TDescriptionFormat::Text;
+}
+
+void ParseDescription(std::string_view data, TDescriptionSink& sink) {
+  if (DetectFormat(data) == TDescriptionFormat::Binary) {
+    ParseBinary(data, sink);
+  } else {
+    ParseText(data, sink);
+  }
 }
 
 TStoredObject ParseDescription(std::string_view data) {
-  return DetectFormat(data) == TDescriptionFormat::Binary ? ParseBinary(data) : ParseText(data);
+  TTreeBuilder tree;
+  ParseDescription(data, tree);
+  return tree.Take();
+}
+
+std::string ConvertDescription(std::string_view data, TDescriptionFormat format) {
+  std::string out;
+  const std::unique_ptr<TDescriptionSink> writer =
+      format == TDescriptionFormat::Binary ? BinaryWriter(out) : TextWriter(out);
+  ParseDescription(data, *writer);
+  return out;
 }
 
 std::string FormatDescription(const TStoredObject& description, TDescriptionFormat format) {
@@ -21,8 +40,16 @@ std::string WriteComponent(const TComponent& root, TDescriptionFormat format) {
   return FormatDescription(DescribeComponent(root), format);
 }
 
-void ReadComponent(std::string_view data, TComponent& root) { ApplyDescription(ParseDescription(data), root); }
+namespace {
+using TParse = void (*)(std::string_view, TDescriptionSink&);
+TParse ParserOf(std::string_view data) {
+  if (DetectFormat(data) == TDescriptionFormat::Binary) return ParseBinary;
+  return ParseText;
+}
+}  // namespace
+
+void ReadComponent(std::string_view data, TComponent& root) { ApplyDescription(data, ParserOf(data), root); }
 
 std::unique_ptr<TComponent> ReadNewComponent(std::string_view data) {
-  return CreateFromDescription(ParseDescription(data));
+  return CreateFromDescription(data, ParserOf(data));
 }

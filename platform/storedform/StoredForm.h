@@ -16,13 +16,17 @@
 #include "platform/model/Component.h"
 #include "platform/model/Export.h"
 #include "platform/storedform/Description.h"
+#include "platform/storedform/DescriptionSink.h"
 #include "platform/storedform/ReadError.h"
 
 enum class TDescriptionFormat { Text, Binary };
 
 OGL_EXPORT TDescriptionFormat DetectFormat(std::string_view data);
 OGL_EXPORT TStoredObject ParseDescription(std::string_view data);  // either encoding
+OGL_EXPORT void ParseDescription(std::string_view data, TDescriptionSink& sink);
 OGL_EXPORT std::string FormatDescription(const TStoredObject& description, TDescriptionFormat format);
+// Reads `data` (either encoding) and writes it in `format`, element by element.
+OGL_EXPORT std::string ConvertDescription(std::string_view data, TDescriptionFormat format);
 
 OGL_EXPORT std::string WriteComponent(const TComponent& root, TDescriptionFormat format = TDescriptionFormat::Text);
 

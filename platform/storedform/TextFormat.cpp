@@ -5,9 +5,11 @@
 #include <limits>
 #include <optional>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/model/Text.h"
+#include "platform/storedform/DescriptionSink.h"
 #include "platform/storedform/Extended.h"
 #include "platform/storedform/ReadError.h"
 #include "platform/storedform/Utf8.h"
@@ -21,49 +23,56 @@ namespace {
 struct TToken {
   enum class Kind { Ident, Integer, Float, String, Symbol, End };
   Kind TokenKind = Kind::End;
-  std::string Text;  // identifier, number text, decoded string, or the symbol
+  std::string_view Text;  // identifier, number or symbol, in the input
+  std::string Decoded;    // a string's characters, in UTF-8
   std::int64_t Int = 0;
+  long double Real = 0;
   TSourcePos Pos;
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
+// Reads one token at a time, when the parser asks for it, so that an error
+// ends the read where it is and memory does not grow with the input.
 class TLexer {
  public:
-  explicit TLexer(std::string_view text) : text_(text) {}
+  explicit TLexer(std::string_view text) : text_(text) {
+    // Editors may start a UTF-8 file with a byte-order mark.
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+  }
 
-  std::vector<TToken> Run() {
-    std::vector<TToken> tokens;
-    while (true) {
-      SkipSpace();
-      TToken t;
-      t.Pos = Here();
-      if (pos_ >= text_.size()) {
-        tokens.push_back(std::move(t));
-        return tokens;
-      }
-      const char c = text_[pos_];
-      if (IsIdentStart(c)) {
-        t.TokenKind = TToken::Kind::Ident;
-        while (pos_ < text_.size() && IsIdentChar(text_[pos_])) Advance();
-        t.Text = std::string(text_.substr(t.Pos.Offset, pos_ - t.Pos.Offset));
-        if (t.Text.size() > limits::kMaxIdent) Fail(t.Pos, "Identifier too long");
-      } else if (IsDigit(c) || ((c == '-' || c == '+') && pos_ + 1 < text_.size() && IsDigit(text_[pos_ + 1]))) {
-        Number(t);
-      } else if (c == '$') {
-        HexNumber(t);
-      } else if (c == '\'' || c == '#') {
-        t.TokenKind = TToken::Kind::String;
-        t.Text = StringPieces();
-      } else if (c == '=' || c == ':' || c == '.' || c == ',' || c == '[' || c == ']' || c == '+' || c == '-') {
-        t.TokenKind = TToken::Kind::Symbol;
-        t.Text = std::string(1, c);
-        Advance();
-      } else {
-        Fail(t.Pos, "Invalid character " + Describe(c));
-      }
-      tokens.push_back(std::move(t));
+  void Next(TToken& t) {
+    SkipSpace();
+    t.Pos = Here();
+    t.Decoded.clear();
+    if (pos_ >= text_.size()) {
+      t.TokenKind = TToken::Kind::End;
+      t.Text = {};
+      return;
+    }
+    const char c = text_[pos_];
+    if (IsIdentStart(c)) {
+      t.TokenKind = TToken::Kind::Ident;
+      const std::size_t start = pos_;
+      while (pos_ < text_.size() && IsIdentChar(text_[pos_])) ++pos_;
+      column_ += static_cast<int>(pos_ - start);
+      t.Text = text_.substr(start, pos_ - start);
+      if (t.Text.size() > limits::kMaxIdent) Fail(t.Pos, "Identifier too long");
+    } else if (IsDigit(c) || ((c == '-' || c == '+') && pos_ + 1 < text_.size() && IsDigit(text_[pos_ + 1]))) {
+      Number(t);
+    } else if (c == '$') {
+      HexNumber(t);
+    } else if (c == '\'' || c == '#') {
+      t.TokenKind = TToken::Kind::String;
+      t.Text = {};
+      StringPieces(t.Decoded);
+    } else if (c == '=' || c == ':' || c == '.' || c == ',' || c == '[' || c == ']' || c == '+' || c == '-') {
+      t.TokenKind = TToken::Kind::Symbol;
+      t.Text = text_.substr(pos_, 1);
+      Advance();
+    } else {
+      Fail(t.Pos, "Invalid character " + Describe(c));
     }
   }
 
@@ -82,49 +91,72 @@ class TLexer {
     return p;
   }
 
+  // A line ends with LF, CR LF or a CR alone.
   void Advance() {
-    if (text_[pos_] == '\n') {
+    const char c = text_[pos_++];
+    if (c == '\n' || (c == '\r' && (pos_ >= text_.size() || text_[pos_] != '\n'))) {
       ++line_;
       column_ = 1;
-    } else {
+    } else if (c != '\r') {
       ++column_;
     }
+  }
+
+  // Past a character that does not end a line.
+  void Step() {
     ++pos_;
+    ++column_;
   }
 
   void SkipSpace() {
-    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\r' || text_[pos_] == '\n'))
-      Advance();
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_];
+      if (c == ' ' || c == '\t') {
+        Step();
+      } else if (c == '\n' || c == '\r') {
+        Advance();
+      } else {
+        return;
+      }
+    }
+  }
+
+  void Digits() {
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
+    column_ += static_cast<int>(pos_ - start);
   }
 
   void Number(TToken& t) {
     const std::size_t start = pos_;
     bool is_float = false;
-    if (text_[pos_] == '-' || text_[pos_] == '+') Advance();
-    while (pos_ < text_.size() && IsDigit(text_[pos_])) Advance();
+    if (text_[pos_] == '-' || text_[pos_] == '+') Step();
+    Digits();
     if (pos_ < text_.size() && text_[pos_] == '.') {
       is_float = true;
-      Advance();
-      while (pos_ < text_.size() && IsDigit(text_[pos_])) Advance();
+      Step();
+      Digits();
     }
     if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
       is_float = true;
-      Advance();
-      if (pos_ < text_.size() && (text_[pos_] == '-' || text_[pos_] == '+')) Advance();
-      while (pos_ < text_.size() && IsDigit(text_[pos_])) Advance();
+      Step();
+      if (pos_ < text_.size() && (text_[pos_] == '-' || text_[pos_] == '+')) Step();
+      Digits();
     }
     if (pos_ < text_.size() && (IsIdentStart(text_[pos_]) || text_[pos_] == '.')) Fail(Here(), "Invalid number");
-    t.Text = std::string(text_.substr(start, pos_ - start));
+    t.Text = text_.substr(start, pos_ - start);
     if (is_float) {
       t.TokenKind = TToken::Kind::Float;
-      if (!TextToFloat(t.Text)) Fail(t.Pos, "Invalid floating-point number " + t.Text.substr(0, 40));
+      const std::optional<long double> value = TextToFloat(t.Text);
+      if (!value) Fail(t.Pos, "Invalid floating-point number " + std::string(t.Text.substr(0, 40)));
+      t.Real = *value;
       return;
     }
     t.TokenKind = TToken::Kind::Integer;
     const char* first = t.Text.data() + (t.Text[0] == '+');
     const auto res = std::from_chars(first, t.Text.data() + t.Text.size(), t.Int);
     if (res.ec != std::errc() || res.ptr != t.Text.data() + t.Text.size())
-      Fail(t.Pos, "Integer out of range: " + t.Text.substr(0, 40));
+      Fail(t.Pos, "Integer out of range: " + std::string(t.Text.substr(0, 40)));
   }
 
   void HexNumber(TToken& t) {
@@ -138,12 +170,11 @@ class TLexer {
     if (pos_ < text_.size() && IsIdentStart(text_[pos_])) Fail(Here(), "Invalid number");
     t.TokenKind = TToken::Kind::Integer;
     t.Int = static_cast<std::int64_t>(value);
-    t.Text = std::string(text_.substr(start - 1, pos_ - start + 1));
+    t.Text = text_.substr(start - 1, pos_ - start + 1);
   }
 
   // Adjacent 'quoted' and #nnn pieces, decoded to UTF-8.
-  std::string StringPieces() {
-    std::string out;
+  void StringPieces(std::string& out) {
     while (pos_ < text_.size() && (text_[pos_] == '\'' || text_[pos_] == '#')) {
       if (text_[pos_] == '\'') {
         const TSourcePos open = Here();
@@ -159,8 +190,12 @@ class TLexer {
             }
             break;
           }
-          out += text_[pos_];
-          Advance();
+          // A run of plain characters at once.
+          const std::size_t start = pos_;
+          while (pos_ < text_.size() && text_[pos_] != '\'' && text_[pos_] != '\n' && text_[pos_] != '\r') ++pos_;
+          column_ += static_cast<int>(pos_ - start);
+          out.append(text_.substr(start, pos_ - start));
+          if (out.size() > limits::kMaxString) Fail(Here(), "String too long");
         }
       } else {
         const TSourcePos hash = Here();
@@ -176,7 +211,6 @@ class TLexer {
       }
       if (out.size() > limits::kMaxString) Fail(Here(), "String too long");
     }
-    return out;
   }
 
   std::string_view text_;
@@ -187,114 +221,141 @@ class TLexer {
 
 class TTextParser {
  public:
-  explicit TTextParser(std::vector<TToken> tokens) : tokens_(std::move(tokens)) {}
+  TTextParser(std::string_view text, TDescriptionSink& sink) : lexer_(text), sink_(sink) {}
 
-  TStoredObject Run() {
-    TStoredObject root = Object(1);
+  void Run() {
+    Object(1);
     if (Peek().TokenKind != TToken::Kind::End) Fail(Peek(), "Expected end of description");
-    return root;
   }
 
  private:
   [[noreturn]] static void Fail(const TToken& at, const std::string& problem) { throw EReadError(at.Pos, problem); }
 
-  const TToken& Peek(std::size_t ahead = 0) const {
-    const std::size_t i = next_ + ahead;
-    return tokens_[i < tokens_.size() ? i : tokens_.size() - 1];
+  // Two tokens of lookahead at most: the keywords need to see the one after.
+  TToken& Peek(std::size_t ahead = 0) {
+    while (ahead_ <= ahead) {
+      lexer_.Next(ring_[(head_ + ahead_) % 2]);
+      ++ahead_;
+    }
+    return ring_[(head_ + ahead) % 2];
   }
-  const TToken& Take() {
-    const TToken& t = Peek();
-    if (next_ < tokens_.size() - 1) ++next_;
+  // The token stays valid until the second Peek after it.
+  TToken& Take() {
+    TToken& t = Peek();
+    if (t.TokenKind != TToken::Kind::End) {
+      head_ = (head_ + 1) % 2;
+      --ahead_;
+    }
     return t;
   }
   static std::string Found(const TToken& t) {
     switch (t.TokenKind) {
       case TToken::Kind::End: return "end of file";
       case TToken::Kind::String: return "a string";
-      default: return "'" + t.Text.substr(0, 40) + "'";
+      default: return "'" + std::string(t.Text.substr(0, 40)) + "'";
     }
   }
-  bool IsSymbol(const TToken& t, char c) const { return t.TokenKind == TToken::Kind::Symbol && t.Text[0] == c; }
+  static bool IsSymbol(const TToken& t, char c) { return t.TokenKind == TToken::Kind::Symbol && t.Text[0] == c; }
   void Expect(char c) {
     if (!IsSymbol(Peek(), c)) Fail(Peek(), std::string("Expected '") + c + "' but found " + Found(Peek()));
     Take();
   }
-  std::string ExpectIdent(const char* what) {
+  std::string_view ExpectIdent(const char* what) {
     if (Peek().TokenKind != TToken::Kind::Ident) Fail(Peek(), std::string("Expected ") + what + " but found " + Found(Peek()));
     return Take().Text;
   }
-  bool IsKeyword(const TToken& t, std::string_view word) const {
+  bool IsKeyword(std::string_view word) {
     // "object" and "end" are keywords unless a value name starts with them.
-    return t.TokenKind == TToken::Kind::Ident && SameText(t.Text, word) && !IsSymbol(Peek(1), '=') &&
-           !IsSymbol(Peek(1), '.');
+    const TToken& t = Peek();
+    return t.TokenKind == TToken::Kind::Ident && t.Text.size() == word.size() && SameText(t.Text, word) &&
+           !IsSymbol(Peek(1), '=') && !IsSymbol(Peek(1), '.');
   }
 
-  TStoredObject Object(int depth) {
-    if (depth > limits::kMaxDepth) Fail(Peek(), "Objects nested too deeply");
-    if (++objects_ > limits::kMaxObjects) Fail(Peek(), "Too many objects");
-    TStoredObject obj;
-    obj.Pos = Peek().Pos;
-    if (!IsKeyword(Peek(), "object")) Fail(Peek(), "Expected 'object' but found " + Found(Peek()));
+  void Object(int depth) {
+    const TSourcePos pos = Peek().Pos;
+    if (!IsKeyword("object")) Fail(Peek(), "Expected 'object' but found " + Found(Peek()));
     Take();
-    std::string first = ExpectIdent("a name or class name");
+    const TSourcePos first_pos = Peek().Pos;
+    std::string_view name;
+    std::string_view class_name = ExpectIdent("a name or class name");
     if (IsSymbol(Peek(), ':')) {
       Take();
-      obj.Name = std::move(first);
-      obj.ClassName = ExpectIdent("a class name");
-    } else {
-      obj.ClassName = std::move(first);
+      name = class_name;
+      class_name = ExpectIdent("a class name");
+      // A reference to it would read back as a float.
+      if (IsFloatWord(name)) throw EReadError(first_pos, "Invalid component name '" + std::string(name) + "'");
     }
-    while (!IsKeyword(Peek(), "end")) {
-      if (IsKeyword(Peek(), "object")) {
-        obj.Children.push_back(Object(depth + 1));
-      } else {
-        obj.Entries.push_back(Entry());
+    budget_.Object(pos, depth, class_name, name);
+    sink_.BeginObject(class_name, name, pos);
+    while (!IsKeyword("end") && !IsKeyword("object")) Entry(depth);
+    while (!IsKeyword("end")) {
+      if (!IsKeyword("object")) {
+        // The binary form, and every reader of it, keeps an object's values before its objects.
+        if (Peek().TokenKind == TToken::Kind::Ident) Fail(Peek(), "Values must come before the objects inside");
+        Fail(Peek(), "Expected 'object' or 'end' but found " + Found(Peek()));
       }
+      Object(depth + 1);
     }
     Take();
-    return obj;
+    sink_.EndObject();
   }
 
-  TStoredEntry Entry() {
-    TStoredEntry e;
-    e.Pos = Peek().Pos;
-    e.Name = ExpectIdent("a value name or 'end'");
+  void Entry(int depth) {
+    const TSourcePos pos = Peek().Pos;
+    name_ = ExpectIdent("a value name or 'end'");
     while (IsSymbol(Peek(), '.')) {
       Take();
-      e.Name += '.';
-      e.Name += ExpectIdent("a value name after '.'");
+      name_ += '.';
+      name_ += ExpectIdent("a value name after '.'");
+      if (name_.size() > limits::kMaxIdent) Fail(Peek(), "Value name too long");
     }
-    if (e.Name.size() > limits::kMaxIdent) Fail(Peek(), "Value name too long");
     Expect('=');
-    e.Value = Value();
-    return e;
+    Value();
+    budget_.Value(pos, depth, name_, value_);
+    sink_.Value(name_, value_, pos);
   }
 
-  TStoredValue Value() {
-    const TToken& t = Take();
+  void Value() {
+    TToken& t = Take();
+    TStoredValue& v = value_;
     switch (t.TokenKind) {
-      case TToken::Kind::Integer: return TStoredValue::Integer(t.Int);
-      case TToken::Kind::Float: return TStoredValue::Float(*TextToFloat(t.Text));
+      case TToken::Kind::Integer:
+        v.ValueKind = TStoredValue::Kind::Integer;
+        v.Int = t.Int;
+        return;
+      case TToken::Kind::Float:
+        v.ValueKind = TStoredValue::Kind::Float;
+        v.Real = t.Real;
+        return;
       case TToken::Kind::String: {
-        std::string text = t.Text;
+        const TSourcePos pos = t.Pos;
+        v.ValueKind = TStoredValue::Kind::String;
+        v.Text = std::move(t.Decoded);
         while (IsSymbol(Peek(), '+')) {
           Take();
           if (Peek().TokenKind != TToken::Kind::String) Fail(Peek(), "Expected a string after '+'");
-          text += Take().Text;
-          if (text.size() > limits::kMaxString) Fail(t, "String too long");
+          v.Text += Take().Decoded;
+          if (v.Text.size() > limits::kMaxString) throw EReadError(pos, "String too long");
         }
-        if (!IsValidUtf8(text)) Fail(t, "String is not valid UTF-8");
-        return TStoredValue::String(std::move(text));
+        if (!IsValidUtf8(v.Text)) throw EReadError(pos, "String is not valid UTF-8");
+        return;
       }
       case TToken::Kind::Ident:
-        if (SameText(t.Text, "INF")) return TStoredValue::Float(HUGE_VALL);
-        if (SameText(t.Text, "NAN")) return TStoredValue::Float(std::numeric_limits<long double>::quiet_NaN());
-        return TStoredValue::Ident(t.Text);
+        if (SameText(t.Text, "INF") || SameText(t.Text, "NAN")) {
+          v.ValueKind = TStoredValue::Kind::Float;
+          v.Real = SameText(t.Text, "INF") ? HUGE_VALL : std::numeric_limits<long double>::quiet_NaN();
+          return;
+        }
+        v.ValueKind = TStoredValue::Kind::Ident;
+        v.Text.assign(t.Text);
+        return;
       case TToken::Kind::Symbol:
         if (t.Text[0] == '[') return SetValue();
         if (t.Text[0] == '-' && Peek().TokenKind == TToken::Kind::Ident && SameText(Peek().Text, "INF")) {
           Take();
-          return TStoredValue::Float(-HUGE_VALL);
+          v.ValueKind = TStoredValue::Kind::Float;
+          v.Real = -HUGE_VALL;
+          return;
         }
         break;
       case TToken::Kind::End: break;
@@ -302,23 +363,29 @@ class TTextParser {
     Fail(t, "Expected a value but found " + Found(t));
   }
 
-  TStoredValue SetValue() {
-    std::vector<std::string> members;
+  void SetValue() {
+    value_.ValueKind = TStoredValue::Kind::Set;
+    std::vector<std::string>& members = value_.Members;
+    members.clear();
     if (!IsSymbol(Peek(), ']')) {
       while (true) {
         if (members.size() >= limits::kMaxSetMembers) Fail(Peek(), "Too many set members");
-        members.push_back(ExpectIdent("a set member"));
+        members.emplace_back(ExpectIdent("a set member"));
         if (!IsSymbol(Peek(), ',')) break;
         Take();
       }
     }
     Expect(']');
-    return TStoredValue::Set(std::move(members));
   }
 
-  std::vector<TToken> tokens_;
-  std::size_t next_ = 0;
-  std::size_t objects_ = 0;
+  TLexer lexer_;
+  TDescriptionSink& sink_;
+  TDescriptionBudget budget_;
+  TToken ring_[2];
+  std::size_t head_ = 0;
+  std::size_t ahead_ = 0;  // tokens read but not taken
+  std::string name_;       // the value being read: reused, so a value costs no allocation
+  TStoredValue value_;
 };
 
 // ---- Writing ----
@@ -393,29 +460,60 @@ void WriteValue(std::string& out, const TStoredValue& v, const std::string& inde
   }
 }
 
-void WriteObject(std::string& out, const TStoredObject& obj, const std::string& indent) {
-  out += indent + "object ";
-  if (!obj.Name.empty()) out += obj.Name + ": ";
-  out += obj.ClassName + "\n";
-  const std::string inner = indent + "  ";
-  for (const TStoredEntry& e : obj.Entries) {
-    out += inner + e.Name + " =";
-    WriteValue(out, e.Value, inner);
-    out += '\n';
+// Writes each element as it comes.
+class TTextWriter final : public TDescriptionSink {
+ public:
+  explicit TTextWriter(std::string& out) : out_(out) {}
+
+  void BeginObject(std::string_view class_name, std::string_view name, const TSourcePos&) override {
+    out_.append(2 * depth_, ' ');
+    out_ += "object ";
+    if (!name.empty()) {
+      out_ += name;
+      out_ += ": ";
+    }
+    out_ += class_name;
+    out_ += '\n';
+    ++depth_;
   }
-  for (const TStoredObject& child : obj.Children) WriteObject(out, child, inner);
-  out += indent + "end\n";
-}
+  void Value(std::string_view name, const TStoredValue& value, const TSourcePos&) override {
+    indent_.assign(2 * depth_, ' ');
+    out_ += indent_;
+    out_ += name;
+    out_ += " =";
+    WriteValue(out_, value, indent_);
+    out_ += '\n';
+  }
+  void EndObject() override {
+    --depth_;
+    out_.append(2 * depth_, ' ');
+    out_ += "end\n";
+  }
+
+ private:
+  std::string& out_;
+  std::size_t depth_ = 0;
+  std::string indent_;
+};
 
 }  // namespace
 
-TStoredObject ParseText(std::string_view text) {
-  if (text.size() > limits::kMaxInput) throw EReadError(TSourcePos::InText(1, 1), "Description too large");
-  return TTextParser(TLexer(text).Run()).Run();
+void ParseText(std::string_view text, TDescriptionSink& sink) {
+  if (text.size() > limits::kMaxText) throw EReadError(TSourcePos::InText(1, 1), "Description too large");
+  TTextParser(text, sink).Run();
 }
+
+TStoredObject ParseText(std::string_view text) {
+  TTreeBuilder tree;
+  ParseText(text, tree);
+  return tree.Take();
+}
+
+std::unique_ptr<TDescriptionSink> TextWriter(std::string& out) { return std::make_unique<TTextWriter>(out); }
 
 std::string FormatText(const TStoredObject& root) {
   std::string out;
-  WriteObject(out, root, "");
+  TTextWriter writer(out);
+  Replay(root, writer);
   return out;
 }

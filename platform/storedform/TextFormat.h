@@ -15,10 +15,17 @@
 // Floats always carry a point or an exponent, integers never do.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/storedform/Description.h"
+#include "platform/storedform/DescriptionSink.h"
 
-TStoredObject ParseText(std::string_view text);  // EReadError with line:column
+// EReadError with line:column. A UTF-8 byte-order mark at the start is skipped;
+// lines end with LF, CR LF or CR.
+void ParseText(std::string_view text, TDescriptionSink& sink);
+TStoredObject ParseText(std::string_view text);
+// A sink that appends the text of what it is given to `out`.
+std::unique_ptr<TDescriptionSink> TextWriter(std::string& out);
 std::string FormatText(const TStoredObject& root);

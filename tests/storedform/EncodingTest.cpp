@@ -3,11 +3,13 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
 
 #include "platform/storedform/BinaryFormat.h"
+#include "platform/storedform/DescriptionSink.h"
 #include "platform/storedform/Extended.h"
 #include "platform/storedform/StoredForm.h"
 #include "platform/storedform/TextFormat.h"
@@ -54,6 +56,25 @@ TEST(StoredFloat, TextIsTheShortestExactDecimal) {
   EXPECT_EQ(FloatToText(-0.0f), "-0.0");
   EXPECT_EQ(FloatToText(1.5e-20L), "1.5E-20");
   EXPECT_EQ(FloatToText(std::nanf("")), "NAN");
+}
+
+// Short decimals take a quicker path than the C library's; both round the same.
+TEST(StoredFloat, ShortDecimalsRoundAsTheCLibraryDoes) {
+  std::uint64_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 6364136223846793005u + 1442695040888963407u; };
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + static_cast<int>(next() % 19);
+    std::string mantissa = std::to_string(next() % 9 + 1);
+    while (static_cast<int>(mantissa.size()) < digits) mantissa += static_cast<char>('0' + next() % 10);
+    const int point = static_cast<int>(next() % (mantissa.size() + 1));
+    const int exponent = static_cast<int>(next() % 61) - 30;
+    const std::string text = mantissa.substr(0, point) + "." + mantissa.substr(point) + "E" + std::to_string(exponent);
+    const std::string full = (point == 0 ? "0" : "") + text;
+    const auto got = TextToFloat(full);
+    ASSERT_TRUE(got) << full;
+    const long double expected = std::strtold(full.c_str(), nullptr);
+    ASSERT_EQ(std::memcmp(&*got, &expected, 10), 0) << full;
+  }
 }
 
 TEST(StoredFloat, ExtendedLayoutIsX87LittleEndian) {
@@ -209,6 +230,18 @@ TEST(StoredEncodings, MalformedTextNamesLineColumnAndProblem) {
       {"object A: TA\n  X. = 1\nend", "2:6", "Expected a value name after '.'"},
       {"object A: TA\nend\nend", "3:1", "Expected end of description"},
       {"object A: TA\n  X = =\nend", "2:7", "Expected a value but found '='"},
+      // The first error wins, however bad what follows it is: nothing after it is read.
+      {"object A: TA\n  X 1\n@'", "2:5", "Expected '='"},
+      // A reference to a component named like a float would read back as the float.
+      {"object NAN: TA\nend", "1:8", "Invalid component name 'NAN'"},
+      {"object A: TA\n  object inf: TB\n  end\nend", "2:10", "Invalid component name 'inf'"},
+      {"object A: TA\n  object B: TB\n  end\n  X = 1\nend", "4:3", "Values must come before the objects inside"},
+      {"object A: TA\n  object B: TB\n  end\n  1\nend", "4:3", "Expected 'object' or 'end' but found '1'"},
+      // Lines end with LF, CR LF or CR; a byte-order mark does not count as a column.
+      {"object A: TA\r  X 1\rend", "2:5", "Expected '='"},
+      {"object A: TA\r\n\r\n  X 1\r\nend", "3:5", "Expected '='"},
+      {"\xEF\xBB\xBFobject A: TA\n  X 1\nend", "2:5", "Expected '='"},
+      {"\xEF\xBBobject A: TA\nend", "1:1", "Invalid character #239"},
   };
   for (const Case& c : cases) ExpectReadError(c.text, c.where, c.problem);
 
@@ -235,13 +268,82 @@ TEST(StoredEncodings, MalformedBinaryNamesOffsetAndProblem) {
       {sig + "\x02TA\x00\x00\x00\x00"s, "offset 11", "Data after the end"},
       {sig + "\x02TA\x00\x01V\x07\x03INF\0\0"s, "offset 11", "Invalid identifier"},
       {sig + "\x02TA\x00\x01V\x01"s, "offset 12", "Unexpected end of data"},
+      {sig + "\x02TA\x03NaN\x00\x00"s, "offset 8", "Invalid component name 'NaN'"},
   };
   for (const Case& c : cases) ExpectReadError(c.data, c.where, c.problem);
-  ExpectReadError("OGLF\x02", "offset 0", "signature", ParseBinary);
+  ExpectReadError("OGLF\x02", "offset 4", "Binary description version 2 is not supported", ParseBinary);
+  ExpectReadError("OGLF\x00\x02TA\x00\x00\x00"s, "offset 4", "Binary description version 0 is not supported");
+  ExpectReadError("OGLX", "offset 0", "signature", ParseBinary);
 
   std::string deep = sig;
   for (int i = 0; i < 40; ++i) deep += "\x02TA\x00\x00"s;
   ExpectReadError(deep, "offset " + std::to_string(5 + 32 * 5), "Objects nested too deeply");
+}
+
+TEST(StoredEncodings, TextWithAByteOrderMarkReads) {
+  const TStoredObject tree = ParseDescription("\xEF\xBB\xBF" "object A: TA\r  X = 1\rend\r");
+  EXPECT_EQ(tree.Name, "A");
+  EXPECT_EQ(tree.Entries.at(0).Value.Int, 1);
+}
+
+// Counts what a reader hands on, keeping nothing.
+struct TCountingSink final : TDescriptionSink {
+  void BeginObject(std::string_view, std::string_view, const TSourcePos&) override { ++objects; }
+  void Value(std::string_view, const TStoredValue&, const TSourcePos&) override { ++values; }
+  void EndObject() override {}
+  std::size_t objects = 0;
+  std::size_t values = 0;
+};
+
+bool Reads(std::string_view data) {
+  TCountingSink sink;
+  try {
+    ParseDescription(data, sink);
+    return true;
+  } catch (const EReadError& e) {
+    EXPECT_NE(e.Problem().find("Description too large"), std::string::npos) << e.what();
+    return false;
+  }
+}
+
+// Whatever one encoding accepts converts into something the other accepts:
+// limits count the same thing in both. Near the limit: strings of control
+// characters, which take 2 characters a byte in text and are written 32
+// objects deep, and floats, which take 13 bytes in binary and 5 in text.
+TEST(StoredEncodings, WhatEitherEncodingAcceptsTheOtherAcceptsToo) {
+  TStoredObject root;
+  root.ClassName = "TA";
+  TStoredObject* inner = &root;
+  for (int depth = 2; depth <= description_limits::kMaxDepth; ++depth) {
+    inner = &inner->Children.emplace_back();
+    inner->ClassName = "TA";
+  }
+  const std::string control(description_limits::kMaxString, '\x01');
+  bool refused = false;
+  for (int strings = 1; strings < 64 && !refused; ++strings) {
+    inner->Entries.push_back({"S", TStoredValue::String(control), {}});
+    const std::string binary = FormatBinary(root);
+    const std::string text = FormatText(root);
+    SCOPED_TRACE(strings);
+    refused = !Reads(binary);
+    EXPECT_EQ(Reads(text), !refused);
+    if (!refused) {
+      EXPECT_EQ(ConvertDescription(binary, TDescriptionFormat::Text), text);
+    }
+  }
+  EXPECT_TRUE(refused) << "the limit was never reached";
+
+  std::string text = "object A: TA\n";
+  std::size_t accepted = 0;
+  for (std::size_t step = 1u << 20;; step *= 2) {
+    for (std::size_t i = 0; i < step; ++i) text += "X=1.\n";
+    if (!Reads(text + "end\n")) break;
+    const std::string binary = ConvertDescription(text + "end\n", TDescriptionFormat::Binary);
+    EXPECT_GT(binary.size(), 2 * text.size());
+    EXPECT_TRUE(Reads(binary));
+    accepted = text.size();
+  }
+  EXPECT_GT(accepted, 0u);
 }
 
 TEST(StoredEncodings, EveryTruncationOfABinaryDescriptionIsAnError) {

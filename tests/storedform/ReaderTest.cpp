@@ -2,6 +2,7 @@
 // Loaded, and what is left after an error.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -85,6 +86,22 @@ TEST(StoredReader, WrittenDescriptionsReadBackToTheSameDescription) {
   EXPECT_EQ(WriteComponent(*ReadNewComponent(binary), TDescriptionFormat::Binary), binary);
 }
 
+// The write rule takes -0.0 for the 0.0 a camera starts with; the description still keeps it.
+TEST(StoredReader, NegativeZeroSurvivesEveryWriteAndRead) {
+  for (const TDescriptionFormat format : {TDescriptionFormat::Text, TDescriptionFormat::Binary}) {
+    std::unique_ptr<TComponent> cam =
+        ReadNewComponent("object Cam: TOGLCamera\n  Rotation.X = 5.0\n  Rotation.X = -0.0\n  ViewNear = -0.0\nend\n");
+    const std::string first = WriteComponent(*cam, format);
+    std::string written = first;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+      cam = ReadNewComponent(written);
+      written = WriteComponent(*cam, format);
+      EXPECT_EQ(written, first) << cycle;
+      EXPECT_TRUE(std::signbit(static_cast<TOGLCamera&>(*cam).Rotation()->X()));
+    }
+  }
+}
+
 TEST(StoredReader, ComponentsWhoseNameNoDescriptionCanHoldAreNotWritten) {
   // A reference to a component named like a float would read back as the float.
   for (const char* name : {"two words", "Inf", "nan"}) {
@@ -97,35 +114,35 @@ TEST(StoredReader, ComponentsWhoseNameNoDescriptionCanHoldAreNotWritten) {
 
 TEST(StoredReader, BadDescriptionsEndInOneErrorAndLeaveNoComponents) {
   struct Case {
-    const char* holder_values;  // inside the holder's block, before the camera
+    const char* holder_values;  // inside the holder's block, after its reference to the camera
     const char* message;
   };
   const Case cases[] = {
-      {"Foo = 1", "3:5: Error reading Holder.Foo: Property Foo does not exist"},
-      {"Fog.Foo = 1", "3:5: Error reading Holder.Fog.Foo: Property Fog.Foo does not exist"},
-      {"Camera.X = 1", "3:5: Error reading Holder.Camera.X: Property Camera.X does not exist"},
-      {"Fog.Enabled = 1", "3:5: Error reading Holder.Fog.Enabled: Invalid property value: expected True or False, found an integer"},
-      {"Fog.Mode = fmFoo", "3:5: Error reading Holder.Fog.Mode: Invalid property value fmFoo"},
-      {"Fog.Density = 'x'", "3:5: Error reading Holder.Fog.Density: Invalid property value: expected a float, found a string"},
+      {"Foo = 1", "4:5: Error reading Holder.Foo: Property Foo does not exist"},
+      {"Fog.Foo = 1", "4:5: Error reading Holder.Fog.Foo: Property Fog.Foo does not exist"},
+      {"Camera.X = 1", "4:5: Error reading Holder.Camera.X: Property Camera.X does not exist"},
+      {"Fog.Enabled = 1", "4:5: Error reading Holder.Fog.Enabled: Invalid property value: expected True or False, found an integer"},
+      {"Fog.Mode = fmFoo", "4:5: Error reading Holder.Fog.Mode: Invalid property value fmFoo"},
+      {"Fog.Density = 'x'", "4:5: Error reading Holder.Fog.Density: Invalid property value: expected a float, found a string"},
       {"Fog = 1", "Fog is an object"},
       {"ColorAmbient.Color = clNoSuch", "Invalid colour clNoSuch"},
       {"Tag = 4294967296", "Integer out of range"},
       {"Left = 1.5", "Error reading Holder.Left: Invalid property value: expected an integer, found a float"},
       {"OnPaint = Nope", "Method Nope not found in TTestRoot"},
       {"OnPaint = WrongShape", "Method WrongShape does not fit event OnPaint"},
-      {"Camera = Nobody", "3:5: Error reading Holder.Camera: Component Nobody not found"},
+      {"Camera = Nobody", "4:5: Error reading Holder.Camera: Component Nobody not found"},
       {"Camera = Holder", "Invalid property value: Holder is a TSettingsHolder, not a TOGLCamera"},
       {"object Cam: TOGLCamera\n    end", "A component named Cam already exists"},
       {"Name = 'Cam'", "6:3: A component named Cam already exists"},
       {"Name = '1st'", "Invalid component name '1st'"},
       {"Name = 'Inf'", "Invalid component name 'Inf'"},
-      {"object X: TNoSuchClass\n    end", "3:5: Class TNoSuchClass not found: it is not registered"},
+      {"object X: TNoSuchClass\n    end", "4:5: Class TNoSuchClass not found: it is not registered"},
       {"object X: TOGLFog\n    end", "Class TOGLFog is not a component class"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.holder_values);
-    const std::string text = std::string("object Root: TTestRoot\n  object Holder: TSettingsHolder\n    ") +
-                             c.holder_values + "\n    Camera = Cam\n  end\n  object Cam: TOGLCamera\n  end\nend\n";
+    const std::string text = std::string("object Root: TTestRoot\n  object Holder: TSettingsHolder\n    Camera = Cam\n    ") +
+                             c.holder_values + "\n  end\n  object Cam: TOGLCamera\n  end\nend\n";
     // A root made from the class name is not handed out at all.
     EXPECT_THROW(ReadNewComponent(text), EReadError);
     // Read into an existing root: the error propagates and the components made by the read are gone.

@@ -68,7 +68,7 @@ int RenderViews(const std::string& file, const std::string& out) {
     return RunOnPrivateXServer(file, out);
   }
 
-  const std::unique_ptr<TComponent> root = ReadNewComponent(ReadFile(file));
+  const std::unique_ptr<TComponent> root = ReadNewComponent(ReadFile(file, description_limits::kMaxInput));
   std::vector<TOGLView*> views;
   CollectViews(*root, views);
   if (views.empty()) throw Exception(file + " holds no view");

@@ -1,0 +1,1 @@
+﻿object Cam: TOGLCamera  Tag = 1  ViewFar = 1000.0end

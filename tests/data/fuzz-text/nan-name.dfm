@@ -1,0 +1,2 @@
+object NAN: TOGLCamera
+end
