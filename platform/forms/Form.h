@@ -88,7 +88,6 @@ class TForm : public TWinControl {
   void WMCreate() override;
 
  private:
-  friend class TFormWindow;
   void WindowClosed();
   void FontChanged(TObject* sender);
   void ApplyWindowGeometry();
