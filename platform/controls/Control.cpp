@@ -76,12 +76,14 @@ void TControl::SetParent(TWinControl* parent) {
   for (TWinControl* p = parent; p; p = p->Parent()) {
     if (p == this) throw EInvalidOperation("A control cannot have itself or a child as its parent");
   }
-  if (parent_) {
+  if (TWinControl* old = parent_) {
     ParentWindowDestroying();
-    parent_->RemoveControl(this);
+    parent_ = nullptr;
+    old->UpdateChildList(*this);
   }
   if (parent) {
-    parent->InsertControl(this);
+    parent_ = parent;
+    parent->UpdateChildList(*this);
     if (parent->HandleAllocated()) ParentWindowCreated();
   }
 }
@@ -150,9 +152,17 @@ void TControl::ParentWindowCreated() {
 
 void TControl::ParentWindowDestroying() { DetachWidget(); }
 
+void TControl::TellParentWindow(TControl& child, bool created) {
+  if (created) {
+    child.ParentWindowCreated();
+  } else {
+    child.ParentWindowDestroying();
+  }
+}
+
 void TControl::AttachWidget(std::unique_ptr<QWidget> widget) {
   QWidget* w = widget.get();
-  link_ = std::make_unique<TWindowLink>(*this, dynamic_cast<TWinControl*>(this), std::move(widget));
+  link_ = std::make_unique<TWindowLink>(*this, std::move(widget));
   Place(*w, left_, top_, width_, height_);
   ApplyWidgetState();
 }

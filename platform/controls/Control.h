@@ -90,6 +90,32 @@ class OGL_EXPORT TControl : public TComponent {
   // True when the control realised a palette of its own.
   virtual bool SystemPaletteChanged(bool foreground);
 
+  // This control as a windowed one; null for a control without a window of its own.
+  virtual TWinControl* AsWindowed() { return nullptr; }
+
+  // --- Input from the widget (called by the window link only) ---------------
+  // Each reports one thing the control's widget saw and runs the matching
+  // protected hook below, which is where a subclass changes the response.
+
+  // A mouse button went down (or was double-clicked) at (x, y).
+  void InputMouseDown(TMouseButton button, TShiftState shift, int x, int y) { MouseDown(button, shift, x, y); }
+  // The mouse moved to (x, y).
+  void InputMouseMove(TShiftState shift, int x, int y) { MouseMove(shift, x, y); }
+  // A mouse button came up at (x, y).
+  void InputMouseUp(TMouseButton button, TShiftState shift, int x, int y) { MouseUp(button, shift, x, y); }
+  // The left button was pressed and released inside the control.
+  void InputClick() { Click(); }
+  // The widget took (true) or lost (false) the keyboard focus.
+  void InputFocus(bool focused) {
+    if (focused) {
+      DoEnter();
+    } else {
+      DoExit();
+    }
+  }
+  // Qt moved or resized the widget.
+  void InputGeometryChanged() { WidgetGeometryChanged(); }
+
  protected:
   // Non-windowed controls: the widget to show inside `parent` (the parent's
   // window). The default shows nothing.
@@ -110,6 +136,9 @@ class OGL_EXPORT TControl : public TComponent {
   // The parent's window now exists / is about to go: make or drop ours.
   virtual void ParentWindowCreated();
   virtual void ParentWindowDestroying();
+  // How a windowed control tells its child controls about its window: a
+  // subclass may call the two hooks above only on objects of its own class.
+  static void TellParentWindow(TControl& child, bool created);
 
   // Installs `widget` as this control's widget: geometry, state and event
   // forwarding, but not yet shown. Used by TWinControl for its window as well.
@@ -120,9 +149,6 @@ class OGL_EXPORT TControl : public TComponent {
   TWindowLink* Link() const { return link_.get(); }
 
  private:
-  friend class TWindowLink;
-  friend class TWinControl;
-
   TWinControl* parent_ = nullptr;
   int left_ = 0;
   int top_ = 0;

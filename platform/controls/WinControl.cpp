@@ -16,7 +16,8 @@ TWinControl::~TWinControl() {
   DestroyHandle();
   while (!controls_.empty()) {
     TControl* last = controls_.back();
-    RemoveControl(last);
+    // Its window went with ours above; this only takes it off the list.
+    last->SetParent(nullptr);
     delete last;
   }
 }
@@ -52,7 +53,7 @@ void TWinControl::CreateHandle() {
   try {
     // Before the window is shown: a native surface is still unrealised here.
     WMCreate();
-    for (TControl* c : std::vector<TControl*>(controls_)) c->ParentWindowCreated();
+    for (TControl* c : std::vector<TControl*>(controls_)) TellParentWindow(*c, true);
   } catch (...) {
     DestroyHandle();
     throw;
@@ -76,7 +77,7 @@ void TWinControl::ApplyWidgetState() {
 
 void TWinControl::DestroyHandle() {
   if (!HandleAllocated()) return;
-  for (TControl* c : std::vector<TControl*>(controls_)) c->ParentWindowDestroying();
+  for (TControl* c : std::vector<TControl*>(controls_)) TellParentWindow(*c, false);
   WMDestroy();
   DetachWidget();
   window_style_ = 0;
@@ -120,13 +121,9 @@ void TWinControl::ParentWindowCreated() { HandleNeeded(); }
 
 void TWinControl::ParentWindowDestroying() { DestroyHandle(); }
 
-void TWinControl::InsertControl(TControl* control) {
-  controls_.push_back(control);
-  control->parent_ = this;
-}
-
-void TWinControl::RemoveControl(TControl* control) {
-  const auto it = std::find(controls_.begin(), controls_.end(), control);
-  if (it != controls_.end()) controls_.erase(it);
-  control->parent_ = nullptr;
+void TWinControl::UpdateChildList(TControl& control) {
+  const auto it = std::find(controls_.begin(), controls_.end(), &control);
+  const bool listed = it != controls_.end();
+  if (control.Parent() == this && !listed) controls_.push_back(&control);
+  if (control.Parent() != this && listed) controls_.erase(it);
 }

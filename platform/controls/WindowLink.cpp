@@ -38,8 +38,8 @@ bool ButtonOf(const QMouseEvent& e, TMouseButton& button) {
 }
 }  // namespace
 
-TWindowLink::TWindowLink(TControl& control, TWinControl* windowed, std::unique_ptr<QWidget> widget)
-    : control_(control), windowed_(windowed), widget_(widget.release()) {
+TWindowLink::TWindowLink(TControl& control, std::unique_ptr<QWidget> widget)
+    : control_(control), windowed_(control.AsWindowed()), widget_(widget.release()) {
   widget_->installEventFilter(this);
 }
 
@@ -101,7 +101,7 @@ bool TWindowLink::event(QEvent* event) {
   paint_pending_ = false;
   // An own surface that is not on screen has nothing to show; it asks again
   // once it can.
-  if (windowed_ && CanDraw()) windowed_->PaintWindow();
+  if (windowed_ && CanDraw()) windowed_->InputPaint();
   return true;
 }
 
@@ -123,17 +123,17 @@ bool TWindowLink::eventFilter(QObject* watched, QEvent* event) {
       if (watched == surface_) RequestPaint();
       [[fallthrough]];
     case QEvent::Move:
-      if (watched == widget_) control_.WidgetGeometryChanged();
+      if (watched == widget_) control_.InputGeometryChanged();
       break;
     case QEvent::Paint:
       // A plain window painted by Qt (shown, uncovered): the paint cycle runs inside it.
-      if (watched == widget_ && windowed_ && !surface_) windowed_->PaintWindow();
+      if (watched == widget_ && windowed_ && !surface_) windowed_->InputPaint();
       break;
     case QEvent::FocusIn:
-      control_.DoEnter();
+      control_.InputFocus(true);
       break;
     case QEvent::FocusOut:
-      control_.DoExit();
+      control_.InputFocus(false);
       break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -154,18 +154,18 @@ void TWindowLink::ForwardInput(QEvent* event) {
   TMouseButton button{};
   switch (event->type()) {
     case QEvent::MouseMove:
-      control_.MouseMove(shift, p.x(), p.y());
+      control_.InputMouseMove(shift, p.x(), p.y());
       break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-      if (ButtonOf(e, button)) control_.MouseDown(button, shift, p.x(), p.y());
+      if (ButtonOf(e, button)) control_.InputMouseDown(button, shift, p.x(), p.y());
       break;
     case QEvent::MouseButtonRelease:
       if (ButtonOf(e, button)) {
-        control_.MouseUp(button, shift, p.x(), p.y());
+        control_.InputMouseUp(button, shift, p.x(), p.y());
         // A click is a left press and release inside the control.
         const QSize size = widget_ ? widget_->size() : QSize();
-        if (button == TMouseButton::mbLeft && QRect(QPoint(0, 0), size).contains(p)) control_.Click();
+        if (button == TMouseButton::mbLeft && QRect(QPoint(0, 0), size).contains(p)) control_.InputClick();
       }
       break;
     default:

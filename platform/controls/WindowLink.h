@@ -20,8 +20,8 @@ class TWinControl;
 
 class TWindowLink final : public QObject {
  public:
-  // `windowed` is the control again when it is windowed, for the paint cycle.
-  TWindowLink(TControl& control, TWinControl* windowed, std::unique_ptr<QWidget> widget);
+  // Tells `control` what `widget` sees through the control's Input* hooks.
+  TWindowLink(TControl& control, std::unique_ptr<QWidget> widget);
   ~TWindowLink() override;
 
   QWidget* Widget() const;
@@ -45,6 +45,7 @@ class TWindowLink final : public QObject {
   void ShowSurfaceAnew();
 
   TControl& control_;
+  // The control again when it is windowed, for the paint cycle.
   TWinControl* windowed_;
   QPointer<QWidget> widget_;
   QPointer<QWindow> surface_;

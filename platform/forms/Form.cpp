@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/model/Exception.h"
@@ -17,20 +19,22 @@ DEFINE_CLASS_INFO(TForm, TWinControl,
                       published::Integer<&TForm::TextHeight, &TForm::SetTextHeight>("TextHeight"),
                   })
 
+namespace {
 // The form's window: tells the form when the user closes it.
 class TFormWindow final : public QWidget {
  public:
-  explicit TFormWindow(TForm& form) : form_(form) {}
+  explicit TFormWindow(std::function<void()> closed) : closed_(std::move(closed)) {}
 
  protected:
   void closeEvent(QCloseEvent* event) override {
     QWidget::closeEvent(event);
-    if (event->isAccepted()) form_.WindowClosed();
+    if (event->isAccepted()) closed_();
   }
 
  private:
-  TForm& form_;
+  std::function<void()> closed_;
 };
+}  // namespace
 
 TForm::TForm(TComponent* owner) : TWinControl(owner), font_(std::make_unique<TFont>()) {
   // A form stays hidden until it is shown; building it shows nothing.
@@ -98,7 +102,7 @@ void TForm::AdjustWindowParams(TCreateParams& params) {
 }
 
 std::unique_ptr<QWidget> TForm::CreateWindowWidget(const TCreateParams& /*params*/) {
-  auto window = std::make_unique<TFormWindow>(*this);
+  auto window = std::make_unique<TFormWindow>([this] { WindowClosed(); });
   window->setWindowTitle(QString::fromStdString(caption_));
   window->setFont(font_->ToQFont());
   return window;
@@ -120,7 +124,7 @@ void TForm::ApplyWindowGeometry() {
 void TForm::ApplyTabOrder() {
   std::vector<TWinControl*> stops;
   for (int i = 0; i < ControlCount(); ++i) {
-    auto* c = dynamic_cast<TWinControl*>(Controls(i));
+    TWinControl* c = Controls(i)->AsWindowed();
     if (c && c->TabStop() && c->Widget()) stops.push_back(c);
   }
   std::stable_sort(stops.begin(), stops.end(),

@@ -91,7 +91,6 @@ class OGL_EXPORT TForm : public TWinControl {
   void WMCreate() override;
 
  private:
-  friend class TFormWindow;
   void WindowClosed();
   void FontChanged(TObject* sender);
   void ApplyWindowGeometry();

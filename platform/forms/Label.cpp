@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <functional>
+#include <utility>
 
 #include "platform/model/Published.h"
 
@@ -11,20 +13,23 @@ DEFINE_CLASS_INFO(TLabel, TControl,
                       published::String<&TLabel::Caption, &TLabel::SetCaption>("Caption"),
                   })
 
+namespace {
 // The label's text widget; a new font from the parent resizes the label.
 class TLabelWidget final : public QLabel {
  public:
-  TLabelWidget(TLabel& label, QWidget* parent) : QLabel(parent), label_(label) {}
+  TLabelWidget(std::function<void()> font_changed, QWidget* parent)
+      : QLabel(parent), font_changed_(std::move(font_changed)) {}
 
  protected:
   void changeEvent(QEvent* event) override {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange) label_.AdjustBounds();
+    if (event->type() == QEvent::FontChange) font_changed_();
   }
 
  private:
-  TLabel& label_;
+  std::function<void()> font_changed_;
 };
+}  // namespace
 
 TLabel::TLabel(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 65, 13); }
 
@@ -49,7 +54,7 @@ void TLabel::Loaded() {
 }
 
 std::unique_ptr<QWidget> TLabel::CreateWidget(QWidget* parent) {
-  auto text = std::make_unique<TLabelWidget>(*this, parent);
+  auto text = std::make_unique<TLabelWidget>([this] { AdjustBounds(); }, parent);
   // Plain text: a caption is never taken for markup.
   text->setTextFormat(Qt::PlainText);
   text->setText(QString::fromStdString(caption_));

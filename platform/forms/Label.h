@@ -31,7 +31,6 @@ class OGL_EXPORT TLabel : public TControl {
   void ParentWindowCreated() override;
 
  private:
-  friend class TLabelWidget;
   QLabel* Text() const;
   // Fits the bounds to the text in the widget's font (nothing while loading
   // or without a widget: the stored bounds stand until then).
