@@ -13,6 +13,187 @@
 #include "tools/oglform/Application.h"
 #include "tools/oglform/Files.h"
 #include "tools/oglform/Render.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: oglform COMMAND [ARGS]\n"
+    "\n"
+    "Reads and writes component descriptions, as text (.dfm) or binary (.bin).\n"
+    "\n"
+    "commands:\n"
+    "  dump FILE              read FILE into components and write what they hold, as text\n"
+    "  convert [--text|--binary] IN OUT\n"
+    "                         convert IN to the other encoding\n"
+    "  check FILE             exit 0 if FILE reads without error, else print the error and exit 1\n"
+    "  render FILE OUT.png    draw each view of FILE's root, hidden, and write its picture\n"
+    "\n"
+    "'oglform COMMAND --help' tells more about each command.\n";
+
+constexpr const char* kDumpHelp =
+    "usage: oglform dump FILE\n"
+    "\n"
+    "Reads FILE (either encoding), creating the root component from the class it\n"
+    "names, and writes the components back as text on standard output: every\n"
+    "value they hold that the stored form keeps. Exit status 1 when FILE does\n"
+    "not read.\n";
+
+constexpr const char* kConvertHelp =
+    "usage: oglform convert [--text|--binary] IN OUT\n"
+    "\n"
+    "Writes the description in IN (either encoding) to OUT in the encoding the\n"
+    "flag names, else the one OUT's extension names (.dfm text, .bin binary).\n"
+    "Only the encoding changes: values stay as they stand and in their order,\n"
+    "and no component is made, so classes need not be known. Text converted to\n"
+    "binary and back is byte for byte what the writer writes.\n";
+
+constexpr const char* kCheckHelp =
+    "usage: oglform check FILE\n"
+    "\n"
+    "Reads FILE into components as a program would. Exit status 0 when it reads;\n"
+    "otherwise the error, with the line and column (text) or byte offset (binary)\n"
+    "where reading stopped, on standard error, and exit status 1. A description\n"
+    "is refused when its text form would take more than 64 MiB, so that what\n"
+    "reads in one encoding also reads in the other.\n";
+
+struct TUsageError {
+  std::string Message;
+};
+
+bool WantsHelp(const std::vector<std::string>& args) {
+  for (const std::string& a : args) {
+    if (a == "--help" || a == "-h") return true;
+  }
+  return false;
+}
+
+// The input of the command, read once (also from a pipe) however often it is asked for.
+const std::string& ReadInput(const std::string& path) {
+  static std::string read_path;
+  static std::optional<std::string> data;
+  if (!data || read_path != path) {
+    data.reset();
+    data = ReadFile(path, description_limits::kMaxInput);
+    read_path = path;
+  }
+  return *data;
+}
+
+// The toolkit's own messages (about its platform plugin, paths, fonts) are no
+// business of a command that shows nothing; what goes wrong, the tool says.
+void QuietToolkit() {
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) std::cerr << "oglform: " << message.toStdString() << "\n";
+  });
+}
+
+std::optional<TDescriptionFormat> FormatOfExtension(const std::string& path) {
+  const auto dot = path.rfind('.');
+  const std::string ext = dot == std::string::npos ? "" : path.substr(dot);
+  if (ext == ".dfm" || ext == ".txt") return TDescriptionFormat::Text;
+  if (ext == ".bin") return TDescriptionFormat::Binary;
+  return std::nullopt;
+}
+
+// Names the classes of a description's objects, nothing more.
+class TClassNames final : public TDescriptionSink {
+ public:
+  void BeginObject(std::string_view class_name, std::string_view, const TSourcePos&) override {
+    names_.emplace_back(class_name);
+  }
+  void Value(std::string_view, const TStoredValue&, const TSourcePos&) override {}
+  void EndObject() override {}
+  const std::vector<std::string>& Names() const { return names_; }
+
+ private:
+  std::vector<std::string> names_;
+};
+
+// Whether reading `path` makes windows: a class of it is a windowed control.
+// A file that does not read makes none; the command then reports its error.
+bool HoldsWindowedControls(const std::string& path) {
+  const TClassInfo* windowed = FindClass("TWinControl");
+  if (!windowed) return false;
+  TClassNames classes;
+  try {
+    ParseDescription(ReadInput(path), classes);
+  } catch (const Exception&) {
+  }
+  for (const std::string& name : classes.Names()) {
+    const TClassInfo* cls = FindClass(name);
+    if (cls && cls->InheritsFrom(*windowed)) return true;
+  }
+  return false;
+}
+
+// Reads into components; the root and everything it made are gone on return.
+std::string ReadAndDescribe(const std::string& data) { return WriteComponent(*ReadNewComponent(data)); }
+
+int Dump(const std::vector<std::string>& args) {
+  if (args.size() != 1) throw TUsageError{"dump takes one FILE"};
+  std::cout << ReadAndDescribe(ReadInput(args[0]));
+  return 0;
+}
+
+int Check(const std::vector<std::string>& args) {
+  if (args.size() != 1) throw TUsageError{"check takes one FILE"};
+  ReadAndDescribe(ReadInput(args[0]));
+  return 0;
+}
+
+int Convert(const std::vector<std::string>& args) {
+  std::optional<TDescriptionFormat> format;
+  std::vector<std::string> files;
+  for (const std::string& a : args) {
+    if (a == "--text") {
+      format = TDescriptionFormat::Text;
+    } else if (a == "--binary") {
+      format = TDescriptionFormat::Binary;
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.size() != 2) throw TUsageError{"convert takes IN and OUT"};
+  if (!format) format = FormatOfExtension(files[1]);
+  if (!format) throw TUsageError{"cannot tell the encoding of " + files[1] + " (use .dfm, .bin, --text or --binary)"};
+  ReplaceFile(files[1], ConvertDescription(ReadInput(files[0]), *format));
+  return 0;
+}
+
+int Render(const std::vector<std::string>& args) {
+  if (args.size() != 2) throw TUsageError{"render takes FILE and OUT.png"};
+  return RenderViews(args[0], args[1]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    (args.empty() ? std::cerr : std::cout) << kUsage;
+    return args.empty() ? 2 : 0;
+  }
+  const std::string command = args[0];
+  args.erase(args.begin());
+  struct TCommand {
+    const char* Name;
+    int (*Run)(const std::vector<std::string>&);
+    const char* Help;
+  };
+  static const TCommand kCommands[] = {{"dump", Dump, kDumpHelp}, {"convert", Convert, kConvertHelp},
+                                       {"check", Check, kCheckHelp}, {"render", Render, kRenderHelp}};
+  const TCommand* cmd = nullptr;
+  for (const TCommand& c : kCommands) {
+    if (command == c.Name) cmd = &c;
+  }
+  if (!cmd) {
+    std::cerr << "oglform: unknown command '" << command << "'\n" << kUsage;
+    return 2;
+  }
+  if (WantsHelp(args)) {
+    std::cout << cmd->Help;
+    return 0;
+  }
   // The file a read error is in: the first file argument of every command.
   std::string source;
   for (const std::string& a : args) {
