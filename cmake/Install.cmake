@@ -15,7 +15,7 @@ set(OGL_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/OGLComponents)
 # The export fails at configure time if one of them links a library missing
 # here, so a new dependency cannot slip out of the package.
 set(_ogl_platform_parts model controls gl x11 fpenv storedform)
-set(_ogl_installed oglsettings oglview oglpalette)
+set(_ogl_installed oglsettings oglview oglpalette oglviewwidget)
 list(TRANSFORM _ogl_platform_parts PREPEND platform_ OUTPUT_VARIABLE _ogl_platform_targets)
 list(APPEND _ogl_installed ${_ogl_platform_targets})
 set(_ogl_targets oglcomponents)
