@@ -90,8 +90,10 @@ class OGLViewWidget::Components {
     view->ColorAmbient()->OnSettingsChange = hook;
     view->Coordinates()->OnSettingsChange = hook;
     view->Fog()->OnSettingsChange = hook;
-    shown_ = Values();
   }
+
+  // The values as they stand count as announced.
+  void TakeShown() { shown_ = Values(); }
 
   ~Components() {
     // Nothing is announced to a widget that is going.
@@ -249,7 +251,9 @@ class OGLViewWidget::Components {
   int quiet_ = 0;
 };
 
-OGLViewWidget::OGLViewWidget(QWidget* parent) : QWidget(parent), d_(std::make_unique<Components>(*this)) {}
+OGLViewWidget::OGLViewWidget(QWidget* parent) : QWidget(parent), d_(std::make_unique<Components>(*this)) {
+  d_->TakeShown();
+}
 
 // The view takes its window down while this widget, its parent, is whole.
 OGLViewWidget::~OGLViewWidget() { d_.reset(); }
