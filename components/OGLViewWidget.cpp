@@ -179,33 +179,28 @@ class OGLViewWidget::Components {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
         !file.commit()) {
-      throw Exception("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+      throw Exception("cannot write: " + file.errorString().toStdString());
     }
   }
 
   void Load(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-      throw Exception("cannot open " + path.toStdString() + ": " + file.errorString().toStdString());
-    if (file.size() > qint64(description_limits::kMaxInput))
-      throw Exception(path.toStdString() + ": larger than a description may be");
+      throw Exception("cannot open: " + file.errorString().toStdString());
+    if (file.size() > qint64(description_limits::kMaxInput)) throw Exception("larger than a description may be");
     const QByteArray data = file.read(qint64(description_limits::kMaxInput) + 1);
+    TStoredObject description = ParseDescription(std::string_view(data.constData(), std::size_t(data.size())));
+    CheckSettings(description);
+    const QVariantList before = Values();
+    ++quiet_;
     try {
-      TStoredObject description = ParseDescription(std::string_view(data.constData(), std::size_t(data.size())));
-      CheckSettings(description);
-      const QVariantList before = Values();
-      ++quiet_;
-      try {
-        ApplyDescription(description, root);
-      } catch (...) {
-        Restore(before);
-        --quiet_;
-        throw;
-      }
+      ApplyDescription(description, root);
+    } catch (...) {
+      Restore(before);
       --quiet_;
-    } catch (const EReadError& e) {
-      throw Exception(path.toStdString() + ":" + e.what());
+      throw;
     }
+    --quiet_;
     Repaint();
     Written();
   }
@@ -276,26 +271,29 @@ QImage OGLViewWidget::grabFrame() {
   return d_->view->CaptureFrame();
 }
 
-bool OGLViewWidget::saveSettings(const QString& path) {
+// Runs a settings file operation; a failure becomes one line naming the file
+// (and for a malformed description the place in it: "path:line:column: ...").
+template <class F>
+static bool SettingsFile(const QString& path, QString& error, F&& operation) {
   try {
-    d_->Save(path);
+    operation();
+  } catch (const EReadError& e) {
+    error = path + ':' + QString::fromStdString(e.what());
+    return false;
   } catch (const std::exception& e) {
-    d_->error = QString::fromStdString(e.what());
+    error = path + ": " + QString::fromStdString(e.what());
     return false;
   }
-  d_->error.clear();
+  error.clear();
   return true;
 }
 
+bool OGLViewWidget::saveSettings(const QString& path) {
+  return SettingsFile(path, d_->error, [&] { d_->Save(path); });
+}
+
 bool OGLViewWidget::loadSettings(const QString& path) {
-  try {
-    d_->Load(path);
-  } catch (const std::exception& e) {
-    d_->error = QString::fromStdString(e.what());
-    return false;
-  }
-  d_->error.clear();
-  return true;
+  return SettingsFile(path, d_->error, [&] { d_->Load(path); });
 }
 
 QString OGLViewWidget::errorString() const { return d_->error; }

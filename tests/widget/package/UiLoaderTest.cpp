@@ -1,0 +1,129 @@
+// scene.ui loaded at run time by QUiLoader, which makes the OGLViewWidget
+// through the installed Designer plugin; and the plugin as Designer uses it.
+// Nothing here links the package: the widget is reached through Qt's
+// meta-object system only, as a program that loads forms reaches it.
+#include <QDesignerFormEditorInterface>
+#include <QFile>
+#include <QPluginLoader>
+#include <QSignalSpy>
+#include <QUiLoader>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
+#include <memory>
+
+#include "WidgetTestSupport.h"
+
+namespace {
+
+// The package's Designer plugins; QT_PLUGIN_PATH names the folder above.
+QString PluginDir() { return qEnvironmentVariable("OGL_PACKAGE_PREFIX") + "/plugins/designer"; }
+
+QImage GrabFrame(QObject* view) {
+  QImage frame;
+  EXPECT_TRUE(QMetaObject::invokeMethod(view, "grabFrame", Q_RETURN_ARG(QImage, frame)));
+  return frame;
+}
+
+TEST(UiLoader, FindsThePluginThroughQtPluginPathOrAnAddedPath) {
+  QUiLoader loader;
+  EXPECT_TRUE(loader.availableWidgets().contains("OGLViewWidget"));
+  loader.clearPluginPaths();
+  EXPECT_FALSE(loader.availableWidgets().contains("OGLViewWidget"));
+  loader.addPluginPath(PluginDir());
+  EXPECT_TRUE(loader.availableWidgets().contains("OGLViewWidget"));
+}
+
+TEST(UiLoader, FirstFrameShowsTheFormsPropertiesAndWritesGoThroughTheComponents) {
+  QUiLoader loader;
+  QFile ui(SCENE_UI);
+  ASSERT_TRUE(ui.open(QIODevice::ReadOnly));
+  const std::unique_ptr<QWidget> form(loader.load(&ui));
+  ASSERT_TRUE(form) << loader.errorString().toStdString();
+  QWidget* view = form->findChild<QWidget*>("view");
+  ASSERT_TRUE(view);
+  EXPECT_STREQ(view->metaObject()->className(), "OGLViewWidget");
+  EXPECT_EQ(view->property("backgroundColor").value<QColor>(), QColor(0, 128, 128));
+  EXPECT_EQ(view->property("cameraZ").toFloat(), 10.0f);
+  EXPECT_EQ(view->property("lighting").toBool(), true);
+
+  Scene scene;
+  ASSERT_TRUE(QObject::connect(view, SIGNAL(paintScene()), &scene, SLOT(draw())));
+  QSignalSpy frames(view, SIGNAL(paintScene()));
+  form->show();
+  ASSERT_TRUE(frames.wait(10000)) << "no frame";
+  ExpectSceneUi(GrabFrame(view));
+  const QImage screen = OnScreen(*view);
+  if (!screen.isNull()) ExpectSceneUi(screen);
+
+  // Refused by the camera, accepted by the view; each repaints only when it changed something.
+  QSignalSpy near(view, SIGNAL(viewNearChanged(float)));
+  const int before = scene.frames;
+  view->setProperty("viewNear", 0.0);
+  QTest::qWait(60);
+  EXPECT_EQ(view->property("viewNear").toFloat(), 0.1f);
+  EXPECT_EQ(near.count(), 0);
+  EXPECT_EQ(scene.frames, before);
+  view->setProperty("lighting", false);
+  QTest::qWait(60);
+  EXPECT_EQ(scene.frames, before + 1);
+  ExpectSceneUi(GrabFrame(view), kOrange);
+}
+
+TEST(DesignerPlugin, CreatesTheWidgetInDesignModeDrawingOnlyTheBackground) {
+  QPluginLoader plugin(PluginDir() + "/liboglviewwidgetplugin.so");
+  ASSERT_TRUE(plugin.load()) << plugin.errorString().toStdString();
+  auto* widgets = qobject_cast<QDesignerCustomWidgetInterface*>(plugin.instance());
+  ASSERT_TRUE(widgets);
+  EXPECT_EQ(widgets->name(), "OGLViewWidget");
+  EXPECT_EQ(widgets->includeFile(), "components/OGLViewWidget.h");
+  EXPECT_TRUE(widgets->domXml().contains("class=\"OGLViewWidget\""));
+  EXPECT_FALSE(widgets->isContainer());
+  QDesignerFormEditorInterface core;  // as Designer initialises its plugins
+  widgets->initialize(&core);
+  EXPECT_TRUE(widgets->isInitialized());
+
+  QWidget form;
+  form.resize(200, 150);
+  QWidget* view = widgets->createWidget(&form);
+  ASSERT_TRUE(view);
+  view->setGeometry(0, 0, 200, 150);
+  EXPECT_TRUE(view->setProperty("backgroundColor", QColor(0, 128, 128)));
+  Scene scene;
+  QObject::connect(view, SIGNAL(paintScene()), &scene, SLOT(draw()));
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTest::qWait(100);
+
+  EXPECT_EQ(scene.frames, 0) << "no scene in design mode";
+  EXPECT_TRUE(view->findChildren<QWidget*>().isEmpty()) << "no window of the view's own";
+  for (const QImage& picture : {view->grab().toImage().convertToFormat(QImage::Format_RGB32), GrabFrame(view)}) {
+    ASSERT_EQ(picture.size(), QSize(200, 150));
+    int other = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) other += (picture.pixel(x, y) & RGB_MASK) != (kTeal & RGB_MASK);
+    EXPECT_EQ(other, 0) << "pixels other than the background";
+  }
+  EXPECT_EQ(scene.frames, 0);
+
+  // The names Designer's property editor lists, each the widget's own.
+  const QMetaObject* meta = view->metaObject();
+  for (const char* name :
+       {"colorAmbient",    "antialiasing",  "backgroundColor", "coordinatesVisible", "coordinatesLength",
+        "coordinatesColorX", "coordinatesColorY", "coordinatesColorZ", "cullFace", "dithering", "fogEnabled",
+        "fogMode",         "fogDensity",    "fogStartDepth",   "fogEndDepth",        "fogColor", "fogQuality",
+        "lighting",        "perspectiveCorrection", "polygonMode", "shadeModel", "cameraX", "cameraY",
+        "cameraZ",         "cameraRotationX", "cameraRotationY", "cameraRotationZ", "viewNear", "viewFar",
+        "viewAngle"}) {
+    const int index = meta->indexOfProperty(name);
+    EXPECT_GE(index, meta->propertyOffset()) << name;
+    if (index >= 0) {
+      EXPECT_TRUE(meta->property(index).isDesignable()) << name;
+      EXPECT_TRUE(meta->property(index).hasNotifySignal()) << name;
+    }
+  }
+  EXPECT_EQ(meta->propertyCount() - meta->propertyOffset(), 30);
+  EXPECT_TRUE(meta->property(meta->indexOfProperty("cullFace")).isEnumType());
+  EXPECT_STREQ(meta->property(meta->indexOfProperty("cullFace")).enumerator().valueToKey(2), "cfBack");
+  delete view;
+}
+
+}  // namespace
