@@ -147,8 +147,13 @@ class OGLViewWidget::Components {
       if (value == shown) continue;
       shown = value;
       any = true;
-      property.notifySignal().invoke(&widget_, Qt::DirectConnection,
-                                     QGenericArgument(property.typeName(), value.constData()));
+      // The signal carries the value as the accessors have it (float for a
+      // double property).
+      const QMetaMethod signal = property.notifySignal();
+      QVariant argument = value;
+      argument.convert(signal.parameterMetaType(0));
+      const QByteArray type = signal.parameterTypeName(0);
+      signal.invoke(&widget_, Qt::DirectConnection, QGenericArgument(type.constData(), argument.constData()));
     }
     return any;
   }

@@ -11,7 +11,9 @@
 // files set them. A write goes through the component's own write accessor:
 // a refused value (viewNear 0, viewAngle 200, an invalid colour) changes
 // nothing, and the NOTIFY signal comes only when the value really changed.
-// Colours take red, green and blue; alpha is dropped.
+// Colours take red, green and blue; alpha is dropped. The components hold
+// single-precision values: the accessors and signals are float, the Qt
+// properties double, the one floating type Designer saves and QUiLoader reads.
 //
 // paintScene() is emitted inside every frame that has a camera, with the
 // view's context current and the frame's state set: model-view matrix mode
@@ -40,7 +42,7 @@ class OGLViewWidget : public QWidget {
   Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
   Q_PROPERTY(bool coordinatesVisible READ coordinatesVisible WRITE setCoordinatesVisible NOTIFY
                  coordinatesVisibleChanged)
-  Q_PROPERTY(float coordinatesLength READ coordinatesLength WRITE setCoordinatesLength NOTIFY
+  Q_PROPERTY(double coordinatesLength READ coordinatesLength WRITE setCoordinatesLength NOTIFY
                  coordinatesLengthChanged)
   Q_PROPERTY(QColor coordinatesColorX READ coordinatesColorX WRITE setCoordinatesColorX NOTIFY
                  coordinatesColorXChanged)
@@ -52,9 +54,9 @@ class OGLViewWidget : public QWidget {
   Q_PROPERTY(bool dithering READ dithering WRITE setDithering NOTIFY ditheringChanged)
   Q_PROPERTY(bool fogEnabled READ fogEnabled WRITE setFogEnabled NOTIFY fogEnabledChanged)
   Q_PROPERTY(FogMode fogMode READ fogMode WRITE setFogMode NOTIFY fogModeChanged)
-  Q_PROPERTY(float fogDensity READ fogDensity WRITE setFogDensity NOTIFY fogDensityChanged)
-  Q_PROPERTY(float fogStartDepth READ fogStartDepth WRITE setFogStartDepth NOTIFY fogStartDepthChanged)
-  Q_PROPERTY(float fogEndDepth READ fogEndDepth WRITE setFogEndDepth NOTIFY fogEndDepthChanged)
+  Q_PROPERTY(double fogDensity READ fogDensity WRITE setFogDensity NOTIFY fogDensityChanged)
+  Q_PROPERTY(double fogStartDepth READ fogStartDepth WRITE setFogStartDepth NOTIFY fogStartDepthChanged)
+  Q_PROPERTY(double fogEndDepth READ fogEndDepth WRITE setFogEndDepth NOTIFY fogEndDepthChanged)
   Q_PROPERTY(QColor fogColor READ fogColor WRITE setFogColor NOTIFY fogColorChanged)
   Q_PROPERTY(Quality fogQuality READ fogQuality WRITE setFogQuality NOTIFY fogQualityChanged)
   Q_PROPERTY(bool lighting READ lighting WRITE setLighting NOTIFY lightingChanged)
@@ -62,15 +64,15 @@ class OGLViewWidget : public QWidget {
                  perspectiveCorrectionChanged)
   Q_PROPERTY(PolygonMode polygonMode READ polygonMode WRITE setPolygonMode NOTIFY polygonModeChanged)
   Q_PROPERTY(ShadeModel shadeModel READ shadeModel WRITE setShadeModel NOTIFY shadeModelChanged)
-  Q_PROPERTY(float cameraX READ cameraX WRITE setCameraX NOTIFY cameraXChanged)
-  Q_PROPERTY(float cameraY READ cameraY WRITE setCameraY NOTIFY cameraYChanged)
-  Q_PROPERTY(float cameraZ READ cameraZ WRITE setCameraZ NOTIFY cameraZChanged)
-  Q_PROPERTY(float cameraRotationX READ cameraRotationX WRITE setCameraRotationX NOTIFY cameraRotationXChanged)
-  Q_PROPERTY(float cameraRotationY READ cameraRotationY WRITE setCameraRotationY NOTIFY cameraRotationYChanged)
-  Q_PROPERTY(float cameraRotationZ READ cameraRotationZ WRITE setCameraRotationZ NOTIFY cameraRotationZChanged)
-  Q_PROPERTY(float viewNear READ viewNear WRITE setViewNear NOTIFY viewNearChanged)
-  Q_PROPERTY(float viewFar READ viewFar WRITE setViewFar NOTIFY viewFarChanged)
-  Q_PROPERTY(float viewAngle READ viewAngle WRITE setViewAngle NOTIFY viewAngleChanged)
+  Q_PROPERTY(double cameraX READ cameraX WRITE setCameraX NOTIFY cameraXChanged)
+  Q_PROPERTY(double cameraY READ cameraY WRITE setCameraY NOTIFY cameraYChanged)
+  Q_PROPERTY(double cameraZ READ cameraZ WRITE setCameraZ NOTIFY cameraZChanged)
+  Q_PROPERTY(double cameraRotationX READ cameraRotationX WRITE setCameraRotationX NOTIFY cameraRotationXChanged)
+  Q_PROPERTY(double cameraRotationY READ cameraRotationY WRITE setCameraRotationY NOTIFY cameraRotationYChanged)
+  Q_PROPERTY(double cameraRotationZ READ cameraRotationZ WRITE setCameraRotationZ NOTIFY cameraRotationZChanged)
+  Q_PROPERTY(double viewNear READ viewNear WRITE setViewNear NOTIFY viewNearChanged)
+  Q_PROPERTY(double viewFar READ viewFar WRITE setViewFar NOTIFY viewFarChanged)
+  Q_PROPERTY(double viewAngle READ viewAngle WRITE setViewAngle NOTIFY viewAngleChanged)
 
  public:
   // The components' enumerations, with their value names.

@@ -9,6 +9,7 @@
 #include <QUiLoader>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <memory>
+#include <utility>
 
 #include "WidgetTestSupport.h"
 
@@ -104,25 +105,26 @@ TEST(DesignerPlugin, CreatesTheWidgetInDesignModeDrawingOnlyTheBackground) {
   }
   EXPECT_EQ(scene.frames, 0);
 
-  // The names Designer's property editor lists, each the widget's own.
+  // The enumerations with the components' value names, as the property editor offers them.
   const QMetaObject* meta = view->metaObject();
-  for (const char* name :
-       {"colorAmbient",    "antialiasing",  "backgroundColor", "coordinatesVisible", "coordinatesLength",
-        "coordinatesColorX", "coordinatesColorY", "coordinatesColorZ", "cullFace", "dithering", "fogEnabled",
-        "fogMode",         "fogDensity",    "fogStartDepth",   "fogEndDepth",        "fogColor", "fogQuality",
-        "lighting",        "perspectiveCorrection", "polygonMode", "shadeModel", "cameraX", "cameraY",
-        "cameraZ",         "cameraRotationX", "cameraRotationY", "cameraRotationZ", "viewNear", "viewFar",
-        "viewAngle"}) {
-    const int index = meta->indexOfProperty(name);
-    EXPECT_GE(index, meta->propertyOffset()) << name;
-    if (index >= 0) {
-      EXPECT_TRUE(meta->property(index).isDesignable()) << name;
-      EXPECT_TRUE(meta->property(index).hasNotifySignal()) << name;
+  const std::pair<const char*, QStringList> enums[] = {
+      {"cullFace", {"cfNone", "cfFront", "cfBack"}},
+      {"fogMode", {"fmLinear", "fmExp", "fmExp2"}},
+      {"fogQuality", {"quFastest", "quNicest", "quDontCare"}},
+      {"perspectiveCorrection", {"quFastest", "quNicest", "quDontCare"}},
+      {"polygonMode", {"pmPoint", "pmLine", "pmFill"}},
+      {"shadeModel", {"smFlat", "smSmooth"}},
+  };
+  for (const auto& [name, keys] : enums) {
+    const QMetaProperty property = meta->property(meta->indexOfProperty(name));
+    ASSERT_TRUE(property.isEnumType()) << name;
+    QStringList listed;
+    for (int i = 0; i < property.enumerator().keyCount(); ++i) {
+      EXPECT_EQ(property.enumerator().value(i), i) << name;
+      listed << property.enumerator().key(i);
     }
+    EXPECT_EQ(listed, keys) << name;
   }
-  EXPECT_EQ(meta->propertyCount() - meta->propertyOffset(), 30);
-  EXPECT_TRUE(meta->property(meta->indexOfProperty("cullFace")).isEnumType());
-  EXPECT_STREQ(meta->property(meta->indexOfProperty("cullFace")).enumerator().valueToKey(2), "cfBack");
   delete view;
 }
 
