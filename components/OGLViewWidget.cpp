@@ -111,13 +111,12 @@ class OGLViewWidget::Components {
   }
 
   void SetDesigning(bool on) {
+    // The window goes while the view is still out of design mode, so that it
+    // releases its context with it.
+    if (on) view->DestroyHandle();
     designing = on;
     view->SetDesigning(on);
-    if (on) {
-      view->DestroyHandle();
-    } else if (widget_.isVisible()) {
-      EnsureLive();
-    }
+    if (!on && widget_.isVisible()) EnsureLive();
     widget_.QWidget::update();
   }
 
