@@ -8,7 +8,6 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <optional>
 #include <string_view>
 
@@ -43,6 +42,11 @@ class TOGLWidgetSettings : public TComponent {
 constexpr std::string_view kViewName = "View";
 constexpr std::string_view kCameraName = "Camera";
 
+bool SameName(std::string_view a, std::string_view b) {
+  return QLatin1String(a.data(), qsizetype(a.size())).compare(QLatin1String(b.data(), qsizetype(b.size())),
+                                                               Qt::CaseInsensitive) == 0;
+}
+
 // The view's values that are scene settings; its control values (bounds,
 // visibility, events) belong to the widget, and its camera is always its own.
 bool IsViewSetting(std::string_view dotted_name) {
@@ -50,15 +54,7 @@ bool IsViewSetting(std::string_view dotted_name) {
       "ColorAmbient", "Antialiasing", "BackgroundColor", "Coordinates", "CullFace", "Dithering",
       "Fog",          "Lighting",     "PerspectiveCorrection", "PolygonMode", "ShadeModel"};
   const std::string_view head = dotted_name.substr(0, dotted_name.find('.'));
-  return std::any_of(kSettings.begin(), kSettings.end(), [&](std::string_view s) {
-    return s.size() == head.size() && std::equal(s.begin(), s.end(), head.begin(), [](char a, char b) {
-             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-  });
-}
-
-bool SameName(const std::string& a, std::string_view b) {
-  return QString::fromStdString(a).compare(QLatin1String(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
+  return std::any_of(kSettings.begin(), kSettings.end(), [&](std::string_view s) { return SameName(head, s); });
 }
 
 QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
@@ -67,6 +63,23 @@ std::optional<TColor> ToTColor(const QColor& c) {
   if (!c.isValid()) return std::nullopt;
   const QColor rgb = c.toRgb();
   return static_cast<TColor>(rgb.red() | rgb.green() << 8 | rgb.blue() << 16);
+}
+
+// Runs a settings file operation; a failure becomes one line naming the file
+// (and for a malformed description the place in it: "path:line:column: ...").
+template <class F>
+bool SettingsFile(const QString& path, QString& error, F&& operation) {
+  try {
+    operation();
+  } catch (const EReadError& e) {
+    error = path + ':' + QString::fromStdString(e.what());
+    return false;
+  } catch (const std::exception& e) {
+    error = path + ": " + QString::fromStdString(e.what());
+    return false;
+  }
+  error.clear();
+  return true;
 }
 
 }  // namespace
@@ -120,7 +133,9 @@ class OGLViewWidget::Components {
     widget_.QWidget::update();
   }
 
-  // A property was written through its accessor: repaint and announce what changed.
+  // A value of the view was written through its accessor, which repaints a
+  // view that has a context: announce what changed, and show a new background
+  // in design mode.
   void Written() {
     if (Announce() && designing) widget_.QWidget::update();
   }
@@ -206,7 +221,7 @@ class OGLViewWidget::Components {
     }
     --quiet_;
     Repaint();
-    Written();
+    Announce();
   }
 
   TOGLWidgetSettings root{nullptr};
@@ -273,23 +288,6 @@ QImage OGLViewWidget::grabFrame() {
   if (d_->designing) return grab().toImage();
   d_->EnsureLive();
   return d_->view->CaptureFrame();
-}
-
-// Runs a settings file operation; a failure becomes one line naming the file
-// (and for a malformed description the place in it: "path:line:column: ...").
-template <class F>
-static bool SettingsFile(const QString& path, QString& error, F&& operation) {
-  try {
-    operation();
-  } catch (const EReadError& e) {
-    error = path + ':' + QString::fromStdString(e.what());
-    return false;
-  } catch (const std::exception& e) {
-    error = path + ": " + QString::fromStdString(e.what());
-    return false;
-  }
-  error.clear();
-  return true;
 }
 
 bool OGLViewWidget::saveSettings(const QString& path) {

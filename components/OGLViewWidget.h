@@ -15,7 +15,7 @@
 // single-precision values: the accessors and signals are float, the Qt
 // properties double, the one floating type Designer saves and QUiLoader reads.
 //
-// paintScene() is emitted inside every frame that has a camera, with the
+// paintScene() is emitted inside every frame, with the
 // view's context current and the frame's state set: model-view matrix mode
 // with the eye transform loaded, depth test on, lighting as the `lighting`
 // property says, white as the current colour. Draw with plain OpenGL calls;
@@ -177,12 +177,14 @@ class OGLViewWidget : public QWidget {
 
   QSize sizeHint() const override;
 
+  using QWidget::update;  // the overloads for a part of the widget
+
  public slots:
   // Repaints the view (hides QWidget::update, which would not reach the GL window).
   void update();
 
  signals:
-  // Emitted inside every frame that has a camera; draw here with OpenGL.
+  // Emitted inside every frame; draw here with OpenGL.
   void paintScene();
 
   void colorAmbientChanged(const QColor& value);
