@@ -425,3 +425,17 @@ float OGLViewWidget::viewFar() const { return d_->camera->ViewFar(); }
 void OGLViewWidget::setViewFar(float value) { d_->camera->SetViewFar(value); }
 float OGLViewWidget::viewAngle() const { return d_->camera->ViewAngle(); }
 void OGLViewWidget::setViewAngle(float value) { d_->camera->SetViewAngle(value); }
+QVector3D OGLViewWidget::cameraPosition() const { return QVector3D(cameraX(), cameraY(), cameraZ()); }
+void OGLViewWidget::setCameraPosition(const QVector3D& value) {
+  setCameraX(value.x());
+  setCameraY(value.y());
+  setCameraZ(value.z());
+}
+QVector3D OGLViewWidget::cameraRotation() const {
+  return QVector3D(cameraRotationX(), cameraRotationY(), cameraRotationZ());
+}
+void OGLViewWidget::setCameraRotation(const QVector3D& value) {
+  setCameraRotationX(value.x());
+  setCameraRotationY(value.y());
+  setCameraRotationZ(value.z());
+}

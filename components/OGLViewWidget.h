@@ -28,6 +28,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QVector3D>
 #include <QWidget>
 #include <memory>
 
@@ -151,6 +152,11 @@ class OGLViewWidget : public QWidget {
   void setViewFar(float value);
   float viewAngle() const;
   void setViewAngle(float value);  // degrees, accepted only from 0 to 180
+  // The camera's position and rotation as vectors, for code (forms use the scalars).
+  QVector3D cameraPosition() const;
+  void setCameraPosition(const QVector3D& value);
+  QVector3D cameraRotation() const;
+  void setCameraRotation(const QVector3D& value);
 
   // Draws one frame now and returns it as GL drew it (in design mode: the
   // background the widget shows). Null when the view cannot draw.

@@ -49,6 +49,20 @@ TEST(ViewWidget, WritesOnTheComponentsAnnounceEachChangedPropertyOnce) {
   EXPECT_EQ(widget.property("cameraX").toDouble(), 1.5);
 }
 
+TEST(ViewWidget, VectorsWriteTheCameraScalars) {
+  OGLViewWidget widget;
+  QSignalSpy y(&widget, &OGLViewWidget::cameraYChanged);
+  QSignalSpy rotation_z(&widget, &OGLViewWidget::cameraRotationZChanged);
+  widget.setCameraPosition(QVector3D(0.0f, 0.2f, 7.0f));  // only Z differs from the camera's own
+  widget.setCameraRotation(QVector3D(10.0f, 20.0f, 30.0f));
+  EXPECT_EQ(widget.cameraPosition(), QVector3D(0.0f, 0.2f, 7.0f));
+  EXPECT_EQ(widget.cameraZ(), 7.0f);
+  EXPECT_EQ(widget.cameraRotation(), QVector3D(10.0f, 20.0f, 30.0f));
+  EXPECT_EQ(widget.camera()->Rotation()->Y(), 20.0f);
+  EXPECT_EQ(y.count(), 0);
+  EXPECT_EQ(rotation_z.count(), 1);
+}
+
 TEST(ViewWidget, DesignModeDropsTheContextAndLeavingItDrawsAgain) {
   KeepGLDriverLoaded();
   OGLViewWidget widget;
