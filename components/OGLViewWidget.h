@@ -15,11 +15,11 @@
 // single-precision values: the accessors and signals are float, the Qt
 // properties double, the one floating type Designer saves and QUiLoader reads.
 //
-// paintScene() is emitted inside every frame, with the
-// view's context current and the frame's state set: model-view matrix mode
-// with the eye transform loaded, depth test on, lighting as the `lighting`
-// property says, white as the current colour. Draw with plain OpenGL calls;
-// the frame swaps after the slots return. A subclass draws in drawScene().
+// paintScene() is emitted inside every frame, with the view's context current
+// and the frame's state set: model-view matrix mode with the eye transform
+// loaded, depth test on, lighting as the `lighting` property says, white as
+// the current colour. Draw with plain OpenGL calls; the frame swaps after the
+// slots return. A subclass draws in drawScene().
 //
 // In design mode (Qt Designer's form editor) the widget shows its background
 // colour only: no window, no GL context, no paintScene.
