@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <string>
@@ -204,8 +206,13 @@ TEST_F(Controls, ExposedOwnSurfaceIsPaintedAndMergesRequests) {
   own->SetBounds(0, 0, 64, 48);
   own->SetParent(&outer);
   own->Handle();
-  for (int i = 0; i < 100 && !own->OwnSurface()->isExposed(); ++i) {
+  // Bounded by time, not by turns: an idle turn returns at once, and under
+  // load the expose can take longer than many of them.
+  QElapsedTimer waited;
+  waited.start();
+  while (!own->OwnSurface()->isExposed() && waited.elapsed() < 10000) {
     QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(1);
   }
   ASSERT_TRUE(own->OwnSurface()->isExposed());
   Pump();
