@@ -51,6 +51,7 @@ TEST(UiLoader, FirstFrameShowsTheFormsPropertiesAndWritesGoThroughTheComponents)
   QSignalSpy frames(view, SIGNAL(paintScene()));
   form->show();
   ASSERT_TRUE(frames.wait(10000)) << "no frame";
+  ExpectSceneUi(scene.first);
   ExpectSceneUi(GrabFrame(view));
   const QImage screen = OnScreen(*view);
   if (!screen.isNull()) ExpectSceneUi(screen);

@@ -20,11 +20,13 @@ class UicForm : public testing::Test {
     QObject::connect(ui.view, &OGLViewWidget::paintScene, &scene, &Scene::draw);
   }
 
-  // Shows `widget` and waits for its first frame.
+  // Shows `widget`, waits for its first frame and lets the exposes of the
+  // showing pass, so that later frames are the test's own.
   static void ShowAndWaitForFrame(QWidget& widget, OGLViewWidget& view) {
     QSignalSpy frames(&view, &OGLViewWidget::paintScene);
     widget.show();
     ASSERT_TRUE(frames.wait(10000)) << "no frame";
+    QTest::qWait(50);
   }
 
   static QVariantList Values(const OGLViewWidget& view) {
@@ -44,7 +46,8 @@ TEST_F(UicForm, FirstFrameShowsTheFormsProperties) {
   EXPECT_EQ(ui.view->cameraZ(), 10.0f);
   EXPECT_TRUE(ui.view->lighting());
   ShowAndWaitForFrame(form, *ui.view);
-  EXPECT_EQ(scene.frames, 1);
+  ASSERT_EQ(scene.first.size(), ui.view->size());
+  ExpectSceneUi(scene.first);
   const QImage frame = ui.view->grabFrame();
   ASSERT_EQ(frame.size(), ui.view->size());
   ExpectSceneUi(frame);

@@ -21,12 +21,14 @@ inline constexpr QRgb kTeal = qRgb(0, 128, 128);
 inline constexpr QRgb kLitSquare = qRgb(214, 214, 214);
 inline constexpr QRgb kOrange = qRgb(255, 128, 0);
 
-// Draws an orange square two units wide at the origin, facing the camera.
+// Draws an orange square two units wide at the origin, facing the camera,
+// and keeps the first frame's picture as it stands once the square is in.
 class Scene : public QObject {
   Q_OBJECT
 
  public:
   int frames = 0;
+  QImage first;
 
  public slots:
   void draw() {
@@ -39,6 +41,17 @@ class Scene : public QObject {
     glVertex3f(1.0f, 1.0f, 0.0f);
     glVertex3f(-1.0f, 1.0f, 0.0f);
     glEnd();
+    if (frames == 1) first = ReadViewport();
+  }
+
+ private:
+  static QImage ReadViewport() {
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    QImage image(viewport[2], viewport[3], QImage::Format_RGBX8888);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    return image.mirrored().convertToFormat(QImage::Format_RGB32);  // GL's rows go up
   }
 };
 
