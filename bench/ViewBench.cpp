@@ -1,9 +1,13 @@
-// The view against the bare baseline, in one run: frames per second of
-// continuous RenderFrame for a 489 by 313 view with the demonstration's scene
-// and of the baseline's frame loop, the latency from a repaint request to the
-// swapped frame, and the peak memory of each in a process of its own.
+// The view against the bare baselines, in one run: frames per second of
+// continuous RenderFrame for a 489 by 313 view with the demonstration's scene,
+// of the plain QWindow baseline's frame loop and of a QOpenGLWindow's (alone,
+// and inside a window container as the view is), the latency from a repaint
+// request to the swapped frame, and the peak memory of each in a process of
+// its own.
 //
-// Run on an X server: tests/support/with-xvfb build/release/bench/view_bench
+// Run on an X server or a Wayland compositor:
+//   tests/support/with-xvfb build/release/bench/view_bench
+//   tests/support/with-weston build/release/bench/view_bench
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BaselineGLWindow.h"
 #include "bench/BaselineWindow.h"
 #include "bench/DemoScene.h"
 #include "bench/PeakMemory.h"
@@ -76,7 +81,7 @@ struct ViewRig {
     view->SetBackgroundColor(clTeal);
     view->SetOnPaint(TNotifyEvent::Bind<&Scene::Paint>(&scene));
     view->SetCamera(&camera);
-    PumpUntil([&] { return view->OwnSurface()->isExposed() && view->frames > 0; });
+    PumpUntil([&] { return view->CanDrawNow() && view->frames > 0; });
   }
 };
 
@@ -124,6 +129,55 @@ void BM_BaselineFrame(benchmark::State& state) {
   state.counters["fps"] = g_baseline_fps;
 }
 BENCHMARK(BM_BaselineFrame)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// A QOpenGLWindow of the view's size: a top-level window of its own, or
+// inside a window container in a top-level widget, as the view's surface is.
+struct GLWindowRig {
+  std::unique_ptr<QWidget> top;
+  TBaselineGLWindow* window = nullptr;
+  std::unique_ptr<TBaselineGLWindow> own;
+
+  explicit GLWindowRig(bool contained) {
+    if (contained) {
+      top = std::make_unique<QWidget>();
+      top->resize(kDemoViewWidth, kDemoViewHeight);
+      window = new TBaselineGLWindow();
+      QWidget* container = QWidget::createWindowContainer(window, top.get());
+      container->setGeometry(0, 0, kDemoViewWidth, kDemoViewHeight);
+      top->show();
+    } else {
+      own = std::make_unique<TBaselineGLWindow>();
+      window = own.get();
+      window->show();
+    }
+    // A Wayland top-level takes no frame before the compositor has configured it.
+    QWindow* shown = contained ? top->windowHandle() : window;
+    PumpUntil([&] { return shown->isExposed() && window->handle(); });
+    QApplication::processEvents();
+  }
+};
+
+std::unique_ptr<GLWindowRig> g_gl_window[2];
+double g_gl_window_fps[2] = {0, 0};
+
+void BM_GLWindowFrame(benchmark::State& state) {
+  const int contained = static_cast<int>(state.range(0));
+  // One rig at a time on screen, so that neither draws beside the other.
+  g_gl_window[1 - contained].reset();
+  if (!g_gl_window[contained]) g_gl_window[contained] = std::make_unique<GLWindowRig>(contained != 0);
+  TBaselineGLWindow& window = *g_gl_window[contained]->window;
+  if (!window.Frame()) {
+    state.SkipWithError("no GL context for the QOpenGLWindow");
+    return;
+  }
+  const Clock::time_point start = Clock::now();
+  for (auto _ : state) window.Frame();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  g_gl_window_fps[contained] = static_cast<double>(state.iterations()) / seconds;
+  state.counters["fps"] = g_gl_window_fps[contained];
+  state.SetLabel(contained ? "in a window container" : "top-level");
+}
+BENCHMARK(BM_GLWindowFrame)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // From InvalidateView to the end of the swap, through the event loop.
 void BM_RepaintRequestToSwappedFrame(benchmark::State& state) {
@@ -187,6 +241,15 @@ int main(int argc, char** argv) {
     std::printf("view / baseline frames per second: %.0f / %.0f = %.3f\n", g_view_fps, g_baseline_fps,
                 g_view_fps / g_baseline_fps);
   }
+  for (const int contained : {0, 1}) {
+    if (g_view_fps > 0 && g_gl_window_fps[contained] > 0) {
+      std::printf("view / QOpenGLWindow (%s) frames per second: %.0f / %.0f = %.3f\n",
+                  contained ? "in a window container" : "top-level", g_view_fps, g_gl_window_fps[contained],
+                  g_view_fps / g_gl_window_fps[contained]);
+    }
+  }
+  g_gl_window[0].reset();
+  g_gl_window[1].reset();
   g_view.reset();
   g_baseline.reset();
   benchmark::Shutdown();

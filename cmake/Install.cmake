@@ -1,6 +1,7 @@
 # Install rules and the exported package: another project writes
 #   find_package(OGLComponents REQUIRED)
 #   target_link_libraries(app PRIVATE OGLComponents::oglcomponents)
+# or, without CMake, `pkg-config --cflags --libs oglcomponents`.
 # Headers keep their repository paths ("components/OGLView.h",
 # "platform/model/Component.h") under include/oglcomponents/.
 include(GNUInstallDirs)
@@ -8,47 +9,36 @@ include(CMakePackageConfigHelpers)
 
 set(OGL_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/oglcomponents)
 set(OGL_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/OGLComponents)
+if(BUILD_SHARED_LIBS)
+  set(_ogl_library ogl_library_shared)
+else()
+  set(_ogl_library ogl_library_static)
+endif()
+target_include_directories(${_ogl_library} PUBLIC $<INSTALL_INTERFACE:${OGL_INSTALL_INCLUDEDIR}>)
 
-# The static libraries behind oglcomponents and the platform parts their headers
-# and links need, plus the floating-point environment and the stored form for
-# programs that want them (linked by name: OGLComponents::platform_storedform).
-# The export fails at configure time if one of them links a library missing
-# here, so a new dependency cannot slip out of the package.
-set(_ogl_platform_parts model controls gl x11 fpenv storedform)
-set(_ogl_installed oglsettings oglview oglpalette oglviewwidget)
-list(TRANSFORM _ogl_platform_parts PREPEND platform_ OUTPUT_VARIABLE _ogl_platform_targets)
-list(APPEND _ogl_installed ${_ogl_platform_targets})
-set(_ogl_targets oglcomponents)
-foreach(t IN LISTS _ogl_installed)
-  if(TARGET ${t})
-    list(APPEND _ogl_targets ${t})
-    get_target_property(_dirs ${t} INTERFACE_INCLUDE_DIRECTORIES)
-    if(NOT _dirs MATCHES "INSTALL_INTERFACE")
-      target_include_directories(${t} PUBLIC $<INSTALL_INTERFACE:${OGL_INSTALL_INCLUDEDIR}>)
-    endif()
-  endif()
-endforeach()
-
-# The public headers are C++20.
-target_compile_features(oglcomponents INTERFACE cxx_std_20)
-
-# A sanitizer build's static libraries need the sanitizer runtimes in the
-# program that links them.
+# A sanitizer build's library needs the sanitizer runtimes in the program that links it.
 if(OGL_SANITIZE)
   target_link_options(oglcomponents INTERFACE $<INSTALL_INTERFACE:-fsanitize=address,undefined>)
 endif()
 
-install(TARGETS ${_ogl_targets} EXPORT OGLComponentsTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS oglcomponents ${_ogl_library} EXPORT OGLComponentsTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
-install(DIRECTORY components/ DESTINATION ${OGL_INSTALL_INCLUDEDIR}/components
-  FILES_MATCHING PATTERN "*.h")
-foreach(part IN LISTS _ogl_platform_parts)
-  if(TARGET platform_${part})
-    install(DIRECTORY platform/${part}/ DESTINATION ${OGL_INSTALL_INCLUDEDIR}/platform/${part}
-      FILES_MATCHING PATTERN "*.h" PATTERN "*.inl")
-  endif()
+# The public headers. The others belong to the library's inside: what they
+# declare is not exported.
+set(_ogl_inner_headers
+  components/OGLViewGL.h components/OGLViewPalette.h platform/controls/WindowLink.h platform/x11/Display.h
+  platform/storedform/BinaryFormat.h platform/storedform/ComponentReader.h platform/storedform/ComponentWriter.h
+  platform/storedform/Extended.h platform/storedform/TextFormat.h platform/storedform/Utf8.h)
+foreach(part IN ITEMS components platform/model platform/storedform platform/controls platform/gl
+                      platform/x11 platform/forms platform/fpenv)
+  file(GLOB _headers RELATIVE ${PROJECT_SOURCE_DIR} ${part}/*.h ${part}/*.inl)
+  list(REMOVE_ITEM _headers ${_ogl_inner_headers})
+  install(FILES ${_headers} DESTINATION ${OGL_INSTALL_INCLUDEDIR}/${part})
 endforeach()
+install(FILES ${PROJECT_BINARY_DIR}/include/platform/model/Export.h
+  DESTINATION ${OGL_INSTALL_INCLUDEDIR}/platform/model)
 
 install(EXPORT OGLComponentsTargets NAMESPACE OGLComponents:: DESTINATION ${OGL_INSTALL_CMAKEDIR})
 configure_package_config_file(cmake/OGLComponentsConfig.cmake.in
@@ -60,3 +50,18 @@ install(FILES
   ${CMAKE_CURRENT_BINARY_DIR}/OGLComponentsConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/OGLComponentsConfigVersion.cmake
   DESTINATION ${OGL_INSTALL_CMAKEDIR})
+
+# pkg-config: paths relative to the .pc file, so the package may be installed anywhere.
+set(_ogl_pcdir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+file(RELATIVE_PATH OGL_PC_PREFIX /${_ogl_pcdir} /)
+string(REGEX REPLACE "/$" "" OGL_PC_PREFIX "\${pcfiledir}/${OGL_PC_PREFIX}")
+if(BUILD_SHARED_LIBS)
+  set(OGL_PC_LIBS "-loglcomponents")
+else()
+  set(OGL_PC_LIBS "-Wl,--whole-archive -loglcomponents -Wl,--no-whole-archive")
+endif()
+if(OGL_SANITIZE)
+  string(APPEND OGL_PC_LIBS " -fsanitize=address,undefined")
+endif()
+configure_file(cmake/oglcomponents.pc.in ${CMAKE_CURRENT_BINARY_DIR}/oglcomponents.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/oglcomponents.pc DESTINATION ${_ogl_pcdir})

@@ -1,5 +1,7 @@
 #include "components/OGLCam.h"
 
+#include "platform/model/Single.h"
+
 DEFINE_CLASS_INFO(TOGLCamera, TOGLComponent,
                   TProperties{
                       published::Object<&TOGLCamera::Position, &TOGLCamera::SetPosition>("Position"),

@@ -9,15 +9,16 @@
 #include <memory>
 
 #include "components/OGLClass.h"
+#include "platform/model/Export.h"
 
-class TOGLCamera : public TOGLComponent {
+class OGL_EXPORT TOGLCamera : public TOGLComponent {
   DECLARE_CLASS_INFO(TOGLCamera)
 
  public:
   explicit TOGLCamera(TComponent* owner);
   ~TOGLCamera() override;
 
-  // Owned, never replaced: writing copies a vector's values into the own object.
+  // Owned, never replaced: writing copies a vector's values into the camera's.
   TOGLPosition* Position() const { return position_.get(); }
   void SetPosition(const TPersistent* source);
   TOGLRotation* Rotation() const { return rotation_.get(); }

@@ -40,10 +40,10 @@ DEFINE_CLASS_INFO(TOGLFog, TOGLProperty,
 
 DEFINE_CLASS_INFO(TOGLComponent, TComponent)
 
-void RegisterStoredSingle(TFiler& filer, std::string_view name, float& field) {
-  filer.RegisterValue(
-      name, [&field](TValueReader& reader) { field = ToSingle(reader.ReadFloat()); },
-      [&field](TValueWriter& writer) { writer.WriteFloat(static_cast<long double>(field)); }, true);
+float GLColorChannel(TColor color, int shift) {
+  const auto k = (static_cast<std::uint32_t>(color) >> shift) & 0xFFu;
+  // k / 255 in double rounds to the nearest single for every byte; 255 gives exactly 1.
+  return static_cast<float>(k / 255.0);
 }
 
 // --- TOGLVector
@@ -82,12 +82,9 @@ void TOGLColor::SetColor(TColor value) {
 }
 
 void TOGLColor::ToGLColor(float out[4]) const {
-  const auto c = static_cast<std::uint32_t>(color_);
-  // k / 255 in double rounds to the nearest single for every byte; 255 gives exactly 1.
-  const auto channel = [c](int shift) { return static_cast<float>(((c >> shift) & 0xFFu) / 255.0); };
-  out[0] = channel(0);
-  out[1] = channel(8);
-  out[2] = channel(16);
+  out[0] = GLColorChannel(color_, 0);
+  out[1] = GLColorChannel(color_, 8);
+  out[2] = GLColorChannel(color_, 16);
   out[3] = 1.0f;
 }
 

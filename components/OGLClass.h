@@ -8,16 +8,16 @@
 // never replace the owned object: writing one copies into it (CopySettings).
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <memory>
-#include <string_view>
 
 #include "platform/model/Color.h"
 #include "platform/model/Component.h"
 #include "platform/model/Event.h"
+#include "platform/model/Export.h"
 #include "platform/model/Persistent.h"
 #include "platform/model/Published.h"
+#include "platform/model/Setting.h"
 
 enum TFogMode : std::uint8_t { fmLinear, fmExp, fmExp2 };
 enum TQuality : std::uint8_t { quFastest, quNicest, quDontCare };
@@ -31,31 +31,8 @@ PUBLISH_ENUM(TPolygonMode, "pmPoint", "pmLine", "pmFill")
 PUBLISH_ENUM(TCullFace, "cfNone", "cfFront", "cfBack")
 PUBLISH_ENUM(TShadeModel, "smFlat", "smSmooth")
 
-// The comparison of the write rule. Floats compare as singles; a NaN on either
-// side counts as equal, so a NaN is never stored, and +0.0 equals -0.0.
-inline bool SameSetting(float stored, float value) {
-  return stored == value || std::isnan(stored) || std::isnan(value);
-}
-template <class T>
-bool SameSetting(T stored, T value) {
-  return stored == value;
-}
-
-// Stores `value` unless it equals the field; tells whether it stored.
-template <class T>
-bool StoreSetting(T& field, T value) {
-  if (SameSetting(field, value)) return false;
-  field = value;
-  return true;
-}
-
-// Registers a single-precision field as a defined stored value. Reading puts
-// the value straight into the field (no validation, no notification); writing
-// widens the field exactly.
-void RegisterStoredSingle(TFiler& filer, std::string_view name, float& field);
-
 // Base of the settings objects: one listener, told with the object as sender.
-class TOGLProperty : public TPersistent {
+class OGL_EXPORT TOGLProperty : public TPersistent {
   DECLARE_CLASS_INFO(TOGLProperty)
 
  public:
@@ -67,7 +44,7 @@ class TOGLProperty : public TPersistent {
   void Changed() { OnSettingsChange(this); }
 };
 
-class TOGLVector : public TOGLProperty {
+class OGL_EXPORT TOGLVector : public TOGLProperty {
   DECLARE_CLASS_INFO(TOGLVector)
 
  public:
@@ -89,16 +66,20 @@ class TOGLVector : public TOGLProperty {
 };
 
 // The camera's eye position in scene units.
-class TOGLPosition : public TOGLVector {
+class OGL_EXPORT TOGLPosition : public TOGLVector {
   DECLARE_CLASS_INFO(TOGLPosition)
 };
 
 // The camera's rotation angles in degrees about X, Y and Z.
-class TOGLRotation : public TOGLVector {
+class OGL_EXPORT TOGLRotation : public TOGLVector {
   DECLARE_CLASS_INFO(TOGLRotation)
 };
 
-class TOGLColor : public TOGLProperty {
+// One channel of a colour for OpenGL: the byte k at `shift` (0 red, 8 green,
+// 16 blue) becomes k/255. The high byte is ignored.
+OGL_EXPORT float GLColorChannel(TColor color, int shift);
+
+class OGL_EXPORT TOGLColor : public TOGLProperty {
   DECLARE_CLASS_INFO(TOGLColor)
 
  public:
@@ -116,7 +97,7 @@ class TOGLColor : public TOGLProperty {
 };
 
 // The axis cross that the view draws.
-class TOGLCoordinates : public TOGLProperty {
+class OGL_EXPORT TOGLCoordinates : public TOGLProperty {
   DECLARE_CLASS_INFO(TOGLCoordinates)
 
  public:
@@ -142,7 +123,7 @@ class TOGLCoordinates : public TOGLProperty {
   TColor color_z_ = 0xFF0000;
 };
 
-class TOGLFog : public TOGLProperty {
+class OGL_EXPORT TOGLFog : public TOGLProperty {
   DECLARE_CLASS_INFO(TOGLFog)
 
  public:
@@ -160,7 +141,7 @@ class TOGLFog : public TOGLProperty {
   void SetEndDepth(float value);
   // The fog's own colour object (no listener of its own); never replaced.
   TOGLColor* Color() const { return color_.get(); }
-  // Copies a colour into the own object and notifies, whatever `source` is.
+  // Copies a colour into the fog's colour object and notifies, whatever `source` is.
   void SetColor(const TPersistent* source);
   TQuality Quality() const { return quality_; }
   void SetQuality(TQuality value);
@@ -179,7 +160,7 @@ class TOGLFog : public TOGLProperty {
 };
 
 // Base of the notifying components: one listener, told with the component as sender.
-class TOGLComponent : public TComponent {
+class OGL_EXPORT TOGLComponent : public TComponent {
   DECLARE_CLASS_INFO(TOGLComponent)
 
  public:

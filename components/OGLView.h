@@ -21,17 +21,18 @@
 #include "components/OGLClass.h"
 #include "platform/controls/CustomControl.h"
 #include "platform/gl/GLBinding.h"
+#include "platform/model/Export.h"
 #include "platform/x11/Palette.h"
 #include "platform/x11/PaletteNotifier.h"
 
-class TOGLView : public TCustomControl {
+class OGL_EXPORT TOGLView : public TCustomControl {
   DECLARE_CLASS_INFO(TOGLView)
 
  public:
   explicit TOGLView(TComponent* owner);
   ~TOGLView() override;
 
-  // Object-valued properties: writing copies into the view's own object.
+  // Object-valued properties: writing copies into the object the view owns.
   TOGLColor* ColorAmbient() const { return color_ambient_.get(); }
   void SetColorAmbient(const TPersistent* value);
   bool Antialiasing() const { return antialiasing_; }

@@ -32,10 +32,12 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/model/Export.h"
+
 class TOGLView;
 class TOGLCamera;
 
-class OGLViewWidget : public QWidget {
+class OGL_EXPORT OGLViewWidget : public QWidget {
   Q_OBJECT
 
   Q_PROPERTY(QColor colorAmbient READ colorAmbient WRITE setColorAmbient NOTIFY colorAmbientChanged)

@@ -6,7 +6,7 @@
 int main() {
   // First, so that every thread the toolkit and GL start later inherits it.
   MaskFPUExceptions();
-  TApplication application;
+  TApplication application(nullptr, "tervalo");
   Application->Initialize();
   Application->CreateForm(Form1);
   Application->Run();

@@ -13,12 +13,13 @@
 #include "platform/controls/ControlTypes.h"
 #include "platform/model/Color.h"
 #include "platform/model/Component.h"
+#include "platform/model/Export.h"
 
 class QWidget;
 class TWinControl;
 class TWindowLink;
 
-class TControl : public TComponent {
+class OGL_EXPORT TControl : public TComponent {
   DECLARE_CLASS_INFO(TControl)
 
  public:

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/model/Event.h"
+#include "platform/model/Export.h"
 #include "platform/model/Published.h"
 
 class QWidget;
@@ -50,7 +51,7 @@ inline constexpr std::uint32_t WS_CLIPSIBLINGS = 1u << 3;  // painting leaves si
 inline constexpr std::uint32_t CS_OWNDC = 1u << 0;
 
 // What a windowed control's window is created from; AdjustWindowParams may change it.
-struct TCreateParams {
+struct OGL_EXPORT TCreateParams {
   std::uint32_t Style = 0;
   std::uint32_t WindowClassStyle = 0;
   QWidget* WndParent = nullptr;  // the parent's window; none for a top-level window

@@ -2,8 +2,9 @@
 #pragma once
 
 #include "platform/controls/WinControl.h"
+#include "platform/model/Export.h"
 
-class TCustomControl : public TWinControl {
+class OGL_EXPORT TCustomControl : public TWinControl {
   DECLARE_CLASS_INFO(TCustomControl)
 
  public:

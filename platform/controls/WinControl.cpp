@@ -33,7 +33,8 @@ void TWinControl::CreateHandle() {
   if (HandleAllocated()) return;
   AdjustWindowParams(params);
   if ((params.Style & WS_CHILD) && !params.WndParent) {
-    throw EInvalidOperation("Control '" + Name() + "' has no parent window");
+    throw EInvalidOperation("Control '" + Name() +
+                            "' has no parent window: set its Parent, or SetParentWidget to put it in a widget");
   }
   window_style_ = params.Style;
   std::unique_ptr<QWidget> widget;
@@ -92,6 +93,8 @@ void TWinControl::Invalidate() {
 }
 
 QWindow* TWinControl::OwnSurface() const { return Link() ? Link()->Surface() : nullptr; }
+
+bool TWinControl::CanDrawNow() const { return OwnSurface() && Link()->CanDraw(); }
 
 QWidget* TWinControl::ParentWidget() const { return parent_widget_; }
 

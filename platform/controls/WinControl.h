@@ -25,11 +25,12 @@
 #include <vector>
 
 #include "platform/controls/Control.h"
+#include "platform/model/Export.h"
 
 class QWidget;
 class QWindow;
 
-class TWinControl : public TControl {
+class OGL_EXPORT TWinControl : public TControl {
   DECLARE_CLASS_INFO(TWinControl)
 
  public:
@@ -52,6 +53,10 @@ class TWinControl : public TControl {
 
   // The native surface of a window created with CS_OWNDC; null otherwise.
   QWindow* OwnSurface() const;
+  // Whether a frame drawn on the own surface now reaches the screen (X11: the
+  // surface is exposed; Wayland: it is realised and visible). False without a
+  // window or without an own surface.
+  bool CanDrawNow() const;
   // The window's style bits while the window exists (0 otherwise).
   std::uint32_t WindowStyle() const { return window_style_; }
   void SetWindowStyle(std::uint32_t style) { window_style_ = style; }

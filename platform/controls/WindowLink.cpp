@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -10,6 +11,8 @@
 
 namespace {
 const QEvent::Type kPaintRequest = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 TShiftState ShiftOf(const QMouseEvent& e) {
   TShiftState s = 0;
@@ -43,6 +46,7 @@ TWindowLink::TWindowLink(TControl& control, TWinControl* windowed, std::unique_p
 TWindowLink::~TWindowLink() {
   // Stop forwarding first: the dying widget still sends events.
   if (surface_) surface_->removeEventFilter(this);
+  if (surface_parent_) surface_parent_->removeEventFilter(this);
   if (widget_) {
     widget_->removeEventFilter(this);
     delete widget_.data();
@@ -57,6 +61,35 @@ void TWindowLink::SetSurface(QWindow* surface) {
   if (surface_) surface_->installEventFilter(this);
 }
 
+bool TWindowLink::CanDraw() const {
+  if (!surface_) return true;
+  // Qt's Wayland platform never reports the surface of a child window (a
+  // subsurface) exposed, yet the compositor shows what is drawn and swapped on
+  // it: there a realised surface takes frames while it is visible.
+  if (OnWayland()) return surface_->handle() && surface_->isVisible();
+  return surface_->isExposed();
+}
+
+// Qt shows a hidden top-level window's children before the window itself has
+// a Wayland surface again, so a child window shown then gets no subsurface and
+// shows nothing, ever. Once the parent is on screen again, the own surface is
+// shown anew, which makes its subsurface (and asks for a paint).
+void TWindowLink::WatchSurfaceParent() {
+  QWindow* parent = surface_ ? surface_->parent() : nullptr;
+  if (parent == surface_parent_ || !OnWayland()) return;
+  if (surface_parent_) surface_parent_->removeEventFilter(this);
+  surface_parent_ = parent;
+  parent_was_hidden_ = false;
+  if (surface_parent_) surface_parent_->installEventFilter(this);
+}
+
+void TWindowLink::ShowSurfaceAnew() {
+  parent_was_hidden_ = false;
+  if (!surface_ || !surface_->isVisible()) return;
+  surface_->hide();
+  surface_->show();
+}
+
 void TWindowLink::RequestPaint() {
   if (paint_pending_) return;
   paint_pending_ = true;
@@ -66,15 +99,25 @@ void TWindowLink::RequestPaint() {
 bool TWindowLink::event(QEvent* event) {
   if (event->type() != kPaintRequest) return QObject::event(event);
   paint_pending_ = false;
-  // An own surface that is not on screen has nothing to show; its expose asks again.
-  if (windowed_ && (!surface_ || surface_->isExposed())) windowed_->PaintWindow();
+  // An own surface that is not on screen has nothing to show; it asks again
+  // once it can.
+  if (windowed_ && CanDraw()) windowed_->PaintWindow();
   return true;
 }
 
 bool TWindowLink::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == surface_parent_) {
+    // Only its coming and going: its input and focus belong to other controls.
+    if (event->type() == QEvent::Hide) parent_was_hidden_ = true;
+    if (event->type() == QEvent::Expose && parent_was_hidden_ && surface_parent_->isExposed()) ShowSurfaceAnew();
+    return false;
+  }
   switch (event->type()) {
+    case QEvent::Show:
+      if (watched == surface_) WatchSurfaceParent();
+      [[fallthrough]];
     case QEvent::Expose:
-      if (watched == surface_ && surface_->isExposed()) RequestPaint();
+      if (watched == surface_ && CanDraw()) RequestPaint();
       break;
     case QEvent::Resize:
       if (watched == surface_) RequestPaint();

@@ -1,6 +1,7 @@
 #include "platform/forms/Application.h"
 
 #include <QApplication>
+#include <cerrno>  // program_invocation_short_name
 
 #include "platform/forms/Form.h"
 #include "platform/model/Published.h"
@@ -10,7 +11,7 @@ DEFINE_CLASS_INFO(TApplication, TComponent)
 TApplication* Application = nullptr;
 
 TApplication::TApplication(TComponent* owner, std::string programName)
-    : TComponent(owner), program_name_(std::move(programName)) {
+    : TComponent(owner), program_name_(programName.empty() ? program_invocation_short_name : std::move(programName)) {
   argv_[0] = program_name_.data();
   Application = this;
 }
@@ -40,12 +41,13 @@ void TApplication::Terminate() {
 }
 
 void TApplication::FormCreated(TForm* form) {
-  if (main_form_ == nullptr) main_form_ = form;
+  if (main_form_ != nullptr) return;
+  main_form_ = form;
+  // Closing the main form ends the program; closing any other form does not.
+  main_form_->OnWindowClosed = TNotifyEvent::Bind<&TApplication::MainFormClosed>(this);
 }
 
-void TApplication::FormClosed(TForm* form) {
-  if (form == main_form_) Terminate();
-}
+void TApplication::MainFormClosed(TObject* /*sender*/) { Terminate(); }
 
 void TApplication::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);

@@ -13,17 +13,18 @@
 #include <string>
 
 #include "platform/model/Component.h"
+#include "platform/model/Export.h"
 
 class QApplication;
 class TForm;
 
-class TApplication : public TComponent {
+class OGL_EXPORT TApplication : public TComponent {
   DECLARE_CLASS_INFO(TApplication)
 
  public:
-  // `programName` is only what the toolkit shows as the program's name; the
-  // program reads no command line.
-  explicit TApplication(TComponent* owner = nullptr, std::string programName = "tervalo");
+  // `programName` is only what the toolkit shows as the program's name (when
+  // empty, the executable's own); the program reads no command line.
+  explicit TApplication(TComponent* owner = nullptr, std::string programName = {});
   ~TApplication() override;
 
   // Starts the GUI toolkit unless the process already runs one (tests do).
@@ -43,13 +44,11 @@ class TApplication : public TComponent {
 
   TForm* MainForm() const { return main_form_; }
 
-  // Called by a form whose window was closed.
-  void FormClosed(TForm* form);
-
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
   void FormCreated(TForm* form);
+  void MainFormClosed(TObject* sender);
 
   std::string program_name_;
   int argc_ = 1;
@@ -60,7 +59,7 @@ class TApplication : public TComponent {
 };
 
 // The one application object of the process, while it exists.
-extern TApplication* Application;
+extern OGL_EXPORT TApplication* Application;
 
 template <class T>
 void TApplication::CreateForm(T*& reference) {

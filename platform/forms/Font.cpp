@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/model/Setting.h"
+
 namespace {
 const TIntIdents kCharsetIdents = {
     {ANSI_CHARSET, "ANSI_CHARSET"},
@@ -22,13 +24,6 @@ QString FamilyOnThisSystem(const QString& family) {
   }
   return QStringLiteral("Sans Serif");
 }
-
-template <class T>
-bool Store(T& field, const T& value) {
-  if (field == value) return false;
-  field = value;
-  return true;
-}
 }  // namespace
 
 // None of the values has a declared default, so a stored font is complete.
@@ -42,19 +37,19 @@ DEFINE_CLASS_INFO(TFont, TPersistent,
                   })
 
 void TFont::SetCharset(TFontCharset charset) {
-  if (Store(charset_, charset)) Changed();
+  if (StoreSetting(charset_, charset)) Changed();
 }
 void TFont::SetColor(TColor color) {
-  if (Store(color_, color)) Changed();
+  if (StoreSetting(color_, color)) Changed();
 }
 void TFont::SetHeight(int height) {
-  if (Store(height_, height)) Changed();
+  if (StoreSetting(height_, height)) Changed();
 }
 void TFont::SetName(const std::string& name) {
-  if (Store(name_, name)) Changed();
+  if (StoreSetting(name_, name)) Changed();
 }
 void TFont::SetStyle(TFontStyles style) {
-  if (Store(style_, style)) Changed();
+  if (StoreSetting(style_, style)) Changed();
 }
 
 void TFont::CopySettings(const TPersistent* source) {

@@ -12,6 +12,7 @@
 
 #include "platform/model/Color.h"
 #include "platform/model/Event.h"
+#include "platform/model/Export.h"
 #include "platform/model/Persistent.h"
 #include "platform/model/Published.h"
 
@@ -26,7 +27,7 @@ inline constexpr TFontCharset ANSI_CHARSET = 0;
 inline constexpr TFontCharset DEFAULT_CHARSET = 1;
 inline constexpr TFontCharset SYMBOL_CHARSET = 2;
 
-class TFont : public TPersistent {
+class OGL_EXPORT TFont : public TPersistent {
   DECLARE_CLASS_INFO(TFont)
 
  public:

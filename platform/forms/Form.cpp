@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/forms/Application.h"
 #include "platform/model/Exception.h"
 #include "platform/model/Published.h"
 #include "platform/storedform/StoredForm.h"
@@ -68,7 +67,7 @@ void TForm::Close() {
 
 void TForm::WindowClosed() {
   TControl::SetVisible(false);
-  if (Application) Application->FormClosed(this);
+  OnWindowClosed(this);
 }
 
 void TForm::GetChildren(const std::function<void(TComponent*)>& proc, const TComponent* root) const {

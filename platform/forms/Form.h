@@ -15,9 +15,11 @@
 
 #include "platform/controls/WinControl.h"
 #include "platform/forms/Font.h"
+#include "platform/model/Event.h"
+#include "platform/model/Export.h"
 
 // A form field bound, once the description is read, to the component of its name.
-class TFormField {
+class OGL_EXPORT TFormField {
  public:
   template <class T>
   TFormField(T*& field, std::string_view name)
@@ -41,7 +43,7 @@ TFormField FormField(T*& field, std::string_view name) {
   return TFormField(field, name);
 }
 
-class TForm : public TWinControl {
+class OGL_EXPORT TForm : public TWinControl {
   DECLARE_CLASS_INFO(TForm)
 
  public:
@@ -71,6 +73,9 @@ class TForm : public TWinControl {
   void Show();
   // Hides the window, as closing it does.
   void Close();
+  // Told, with the form as sender, once its window has closed. Set directly by
+  // whoever follows the form: the application, for its main form.
+  TNotifyEvent OnWindowClosed;
 
   // Controls first, then the components without a place in the window.
   void GetChildren(const std::function<void(TComponent*)>& proc, const TComponent* root) const override;

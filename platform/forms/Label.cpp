@@ -7,7 +7,7 @@
 
 DEFINE_CLASS_INFO(TLabel, TControl,
                   TProperties{
-                      published::Bool<&TLabel::AutoSize, &TLabel::SetAutoSize>("AutoSize").Default(1),
+                      published::Bool<&TLabel::AutoSize, &TLabel::SetAutoSize>("AutoSize").Default(true),
                       published::String<&TLabel::Caption, &TLabel::SetCaption>("Caption"),
                   })
 

@@ -9,10 +9,11 @@
 #include <string>
 
 #include "platform/controls/Control.h"
+#include "platform/model/Export.h"
 
 class QLabel;
 
-class TLabel : public TControl {
+class OGL_EXPORT TLabel : public TControl {
   DECLARE_CLASS_INFO(TLabel)
 
  public:

@@ -17,7 +17,7 @@ DEFINE_CLASS_INFO(TScrollBar, TWinControl,
                       published::Integer<&TScrollBar::SmallChange, &TScrollBar::SetSmallChange>("SmallChange")
                           .Default(1),
                       published::Integer<&TScrollBar::TabOrder, &TScrollBar::SetTabOrder>("TabOrder").Default(-1),
-                      published::Bool<&TScrollBar::TabStop, &TScrollBar::SetTabStop>("TabStop").Default(1),
+                      published::Bool<&TScrollBar::TabStop, &TScrollBar::SetTabStop>("TabStop").Default(true),
                       published::Event<&TScrollBar::OnChange, &TScrollBar::SetOnChange>("OnChange"),
                   })
 

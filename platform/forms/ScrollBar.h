@@ -11,6 +11,7 @@
 
 #include "platform/controls/WinControl.h"
 #include "platform/model/Event.h"
+#include "platform/model/Export.h"
 #include "platform/model/Published.h"
 
 class QScrollBar;
@@ -18,7 +19,7 @@ class QScrollBar;
 enum TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
 PUBLISH_ENUM(TScrollBarKind, "sbHorizontal", "sbVertical")
 
-class TScrollBar : public TWinControl {
+class OGL_EXPORT TScrollBar : public TWinControl {
   DECLARE_CLASS_INFO(TScrollBar)
 
  public:

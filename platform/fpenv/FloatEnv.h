@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "platform/model/Export.h"
+
 // The x87 control word the program runs with: all six exceptions masked,
 // 64-bit precision, rounding to nearest.
 inline constexpr std::uint16_t kMaskedX87ControlWord = 0x133F;
@@ -16,8 +18,8 @@ inline constexpr std::uint16_t kMaskedX87ControlWord = 0x133F;
 inline constexpr std::uint32_t kSseExceptionMasks = 0x1F80;
 
 // Masks every floating-point exception of the calling thread, x87 and SSE.
-void MaskFPUExceptions();
+OGL_EXPORT void MaskFPUExceptions();
 
 // The current x87 control word and MXCSR of the calling thread.
-std::uint16_t X87ControlWord();
-std::uint32_t SseControlStatus();
+OGL_EXPORT std::uint16_t X87ControlWord();
+OGL_EXPORT std::uint32_t SseControlStatus();

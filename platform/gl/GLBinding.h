@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/model/Export.h"
 #include "platform/x11/PixelFormat.h"
 
 class QOpenGLContext;
@@ -28,26 +29,26 @@ class TWinControl;
 using TDeviceContext = QWindow*;
 
 // The own surface of the control's window; null when the window has none.
-TDeviceContext GetDeviceContext(const TWinControl& control);
+OGL_EXPORT TDeviceContext GetDeviceContext(const TWinControl& control);
 // An own surface is never given back; this only forgets it.
-void ReleaseDeviceContext(TDeviceContext& dc);
+OGL_EXPORT void ReleaseDeviceContext(TDeviceContext& dc);
 
 // A chosen pixel format: the surface format to realise the surface with, and
 // the pixel type asked for, which the surface format cannot express.
-struct TPixelFormat {
+struct OGL_EXPORT TPixelFormat {
   QSurfaceFormat Surface;
   std::uint8_t PixelType = PFD_TYPE_RGBA;
 };
 
 // The format that `descriptor` asks for: always desktop OpenGL with the
 // compatibility profile, since the drawing is fixed-function.
-TPixelFormat ChoosePixelFormat(const TPixelFormatDescriptor& descriptor);
+OGL_EXPORT TPixelFormat ChoosePixelFormat(const TPixelFormatDescriptor& descriptor);
 // Realises `dc` with `format`. A surface that already exists keeps the format
 // it has (a window gets its pixel format once); false then.
-bool SetPixelFormat(TDeviceContext dc, const TPixelFormat& format);
+OGL_EXPORT bool SetPixelFormat(TDeviceContext dc, const TPixelFormat& format);
 
 // An OpenGL rendering context; empty when creation failed.
-class TRenderingContext {
+class OGL_EXPORT TRenderingContext {
  public:
   TRenderingContext();
   ~TRenderingContext();
@@ -75,7 +76,7 @@ class TRenderingContext {
 };
 
 // The dynamic property of a realised surface that holds its pixel type.
-extern const char* const kPixelTypeProperty;
+extern OGL_EXPORT const char* const kPixelTypeProperty;
 
 // Shows the back buffer of `dc`, drawn with the current context.
-void SwapBuffers(TDeviceContext dc);
+OGL_EXPORT void SwapBuffers(TDeviceContext dc);

@@ -57,14 +57,10 @@ TComponent* TClassInfo::Construct(TComponent* owner) const {
 }
 
 namespace {
+// Transparent, so that a class is looked up by its name without a copy.
 struct CaseInsensitiveLess {
-  bool operator()(const std::string& a, const std::string& b) const {
-    const auto lower = [](std::string s) {
-      for (char& c : s) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-      return s;
-    };
-    return lower(a) < lower(b);
-  }
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return LessText(a, b); }
 };
 
 std::map<std::string, const TClassInfo*, CaseInsensitiveLess>& Registry() {
@@ -76,7 +72,7 @@ std::map<std::string, const TClassInfo*, CaseInsensitiveLess>& Registry() {
 void RegisterClass(const TClassInfo& info) { Registry()[std::string(info.Name())] = &info; }
 
 const TClassInfo* FindClass(std::string_view name) {
-  const auto it = Registry().find(std::string(name));
+  const auto it = Registry().find(name);
   return it == Registry().end() ? nullptr : it->second;
 }
 

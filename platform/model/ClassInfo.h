@@ -37,7 +37,7 @@ enum class TPropKind {
 };
 
 // Member names of an enumeration (ordinal = index) or of a set's elements (bit = index).
-struct TEnumInfo {
+struct OGL_EXPORT TEnumInfo {
   std::string_view TypeName;
   std::vector<std::string_view> Names;
 };
@@ -48,7 +48,7 @@ using TIntIdents = std::vector<std::pair<std::int64_t, std::string_view>>;
 // Identifies an event's signature so that methods bind only to events of their shape.
 using TEventTypeId = const void*;
 
-struct TPropInfo {
+struct OGL_EXPORT TPropInfo {
   std::string_view Name;
   TPropKind Kind = TPropKind::Integer;
   const TEnumInfo* Enum = nullptr;                      // Enum and Set
@@ -89,7 +89,7 @@ struct TPropInfo {
 };
 
 // A published method: what an event entry in a description names.
-struct TMethodInfo {
+struct OGL_EXPORT TMethodInfo {
   std::string_view Name;
   void (*Code)() = nullptr;
   TEventTypeId EventType = nullptr;
@@ -98,7 +98,7 @@ struct TMethodInfo {
 using TProperties = std::vector<TPropInfo>;
 using TMethods = std::vector<TMethodInfo>;
 
-class TClassInfo {
+class OGL_EXPORT TClassInfo {
  public:
   using Constructor = TComponent* (*)(TComponent* owner);
 
@@ -137,8 +137,8 @@ class TClassInfo {
 };
 
 // Registry of classes by name, for creating components named in descriptions.
-void RegisterClass(const TClassInfo& info);
-const TClassInfo* FindClass(std::string_view name);  // case-insensitive; nullptr when unknown
+OGL_EXPORT void RegisterClass(const TClassInfo& info);
+OGL_EXPORT const TClassInfo* FindClass(std::string_view name);  // case-insensitive; nullptr when unknown
 
 #define DECLARE_CLASS_INFO(T)                                         \
  public:                                                              \
@@ -154,3 +154,4 @@ const TClassInfo* FindClass(std::string_view name);  // case-insensitive; nullpt
   [[maybe_unused]] static const bool T##_class_registered = (RegisterClass(T::StaticClass()), true);
 
 #include "platform/model/ClassInfo.inl"
+#include "platform/model/Export.h"

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/model/Export.h"
+
 using TColor = std::int32_t;
 
 constexpr TColor SystemColor(int index) { return static_cast<TColor>(0x80000000u | static_cast<std::uint32_t>(index)); }
@@ -65,5 +67,5 @@ constexpr bool IsSystemColor(TColor c) { return (static_cast<std::uint32_t>(c) &
 
 // Colour identifiers as descriptions spell them ("clTeal"). Identifiers are
 // matched case-insensitively; a value without a name has no identifier.
-std::optional<std::string_view> ColorToIdent(TColor color);
-std::optional<TColor> IdentToColor(std::string_view ident);
+OGL_EXPORT std::optional<std::string_view> ColorToIdent(TColor color);
+OGL_EXPORT std::optional<TColor> IdentToColor(std::string_view ident);

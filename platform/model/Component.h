@@ -13,11 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/model/Export.h"
 #include "platform/model/Persistent.h"
 
 enum class TOperation { Insert, Remove };
 
-class TComponent : public TPersistent {
+class OGL_EXPORT TComponent : public TPersistent {
   DECLARE_CLASS_INFO(TComponent)
 
  public:

@@ -8,10 +8,12 @@
 
 #include <compare>
 
+#include "platform/model/Export.h"
+
 class TObject;
 
 // The untyped pair behind every event.
-struct TMethod {
+struct OGL_EXPORT TMethod {
   void* Data = nullptr;
   void (*Code)() = nullptr;
 
@@ -20,7 +22,7 @@ struct TMethod {
 };
 
 template <class... Args>
-class TEvent {
+class OGL_EXPORT TEvent {
  public:
   using Thunk = void (*)(void* data, Args... args);
 

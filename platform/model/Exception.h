@@ -4,8 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/model/Export.h"
+
 // Base of every error this project raises on purpose.
-class Exception : public std::runtime_error {
+class OGL_EXPORT Exception : public std::runtime_error {
  public:
   explicit Exception(const std::string& message) : std::runtime_error(message) {}
   std::string Message() const { return what(); }
@@ -13,13 +15,13 @@ class Exception : public std::runtime_error {
 
 // An operation that is not valid in the object's present state
 // (for example a control asked for a window without a parent window).
-class EInvalidOperation : public Exception {
+class OGL_EXPORT EInvalidOperation : public Exception {
  public:
   using Exception::Exception;
 };
 
 // A value that cannot be converted or assigned to the target.
-class EConvertError : public Exception {
+class OGL_EXPORT EConvertError : public Exception {
  public:
   using Exception::Exception;
 };

@@ -7,8 +7,10 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/model/Export.h"
+
 // What a registered value's reader callback reads from.
-class TValueReader {
+class OGL_EXPORT TValueReader {
  public:
   virtual long double ReadFloat() = 0;       // extended precision; integers are accepted
   virtual std::int64_t ReadInteger() = 0;
@@ -18,7 +20,7 @@ class TValueReader {
 };
 
 // What a registered value's writer callback writes to.
-class TValueWriter {
+class OGL_EXPORT TValueWriter {
  public:
   virtual void WriteFloat(long double value) = 0;  // stored as a 10-byte extended value
   virtual void WriteInteger(std::int64_t value) = 0;
@@ -27,7 +29,7 @@ class TValueWriter {
   ~TValueWriter() = default;
 };
 
-class TFiler {
+class OGL_EXPORT TFiler {
  public:
   using ReadFn = std::function<void(TValueReader&)>;
   using WriteFn = std::function<void(TValueWriter&)>;

@@ -4,8 +4,9 @@
 #include <string_view>
 
 #include "platform/model/ClassInfo.h"
+#include "platform/model/Export.h"
 
-class TObject {
+class OGL_EXPORT TObject {
  public:
   virtual ~TObject() = default;
   TObject(const TObject&) = delete;

@@ -1,10 +1,11 @@
 // TPersistent: an object that can be copied from another and stored in descriptions.
 #pragma once
 
+#include "platform/model/Export.h"
 #include "platform/model/Filer.h"
 #include "platform/model/Object.h"
 
-class TPersistent : public TObject {
+class OGL_EXPORT TPersistent : public TObject {
   DECLARE_CLASS_INFO(TPersistent)
 
  public:

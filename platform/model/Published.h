@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "platform/model/ClassInfo.h"
+#include "platform/model/Export.h"
 
 // Member names of an enumeration used by published properties; specialise with
 // PUBLISH_ENUM(E, "member0", ...) at global scope, next to the enumeration.
@@ -81,8 +82,10 @@ struct EventArgs<TEvent<Args...>> {
   using Event = TEvent<Args...>;
 };
 
+// One tag per event type, shared by the library and the programs that link it,
+// so that a method bound in a program matches an event of the library.
 template <class E>
-inline constexpr char kEventTag = 0;
+OGL_EXPORT inline constexpr char kEventTag = 0;
 
 template <class M>
 struct MethodEvent;

@@ -12,3 +12,9 @@ float ToSingle(long double value) {
   if (std::fabs(value) > kMax) return value < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
   return static_cast<float>(value);
 }
+
+void RegisterStoredSingle(TFiler& filer, std::string_view name, float& field) {
+  filer.RegisterValue(
+      name, [&field](TValueReader& reader) { field = ToSingle(reader.ReadFloat()); },
+      [&field](TValueWriter& writer) { writer.WriteFloat(static_cast<long double>(field)); }, true);
+}

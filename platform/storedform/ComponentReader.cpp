@@ -130,7 +130,11 @@ std::int64_t OrdinalValue(const TEntryContext& ctx, const TPropInfo& prop) {
 // The component class a description object names.
 const TClassInfo& ComponentClass(const TStoredObject& obj) {
   const TClassInfo* cls = FindClass(obj.ClassName);
-  if (!cls) throw EReadError(obj.Pos, "Class " + obj.ClassName + " not found");
+  if (!cls) {
+    throw EReadError(obj.Pos, "Class " + obj.ClassName +
+                                  " not found: it is not registered (a program's own class registers with "
+                                  "DEFINE_CLASS_INFO, in a source file the program links)");
+  }
   if (!cls->InheritsFrom(TComponent::StaticClass()) || !cls->CanConstruct())
     throw EReadError(obj.Pos, "Class " + obj.ClassName + " is not a component class");
   return *cls;

@@ -12,8 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/model/Export.h"
+
 // A place in an input: line and column (from 1) of a text, or a byte offset of binary data.
-struct TSourcePos {
+struct OGL_EXPORT TSourcePos {
   bool IsText = false;
   int Line = 0;
   int Column = 0;
@@ -24,7 +26,7 @@ struct TSourcePos {
   std::string ToString() const;  // "12:5" or "offset 130"
 };
 
-struct TStoredValue {
+struct OGL_EXPORT TStoredValue {
   enum class Kind {
     Integer,  // 64-bit signed
     Float,    // extended precision
@@ -45,13 +47,13 @@ struct TStoredValue {
   static TStoredValue Set(std::vector<std::string> members);
 };
 
-struct TStoredEntry {
+struct OGL_EXPORT TStoredEntry {
   std::string Name;  // dotted for subobject values ("Fog.Color.Color")
   TStoredValue Value;
   TSourcePos Pos;
 };
 
-struct TStoredObject {
+struct OGL_EXPORT TStoredObject {
   std::string ClassName;
   std::string Name;  // may be empty
   std::vector<TStoredEntry> Entries;
@@ -70,12 +72,12 @@ inline constexpr std::size_t kMaxInput = 64u << 20;         // bytes of one desc
 }  // namespace description_limits
 
 // A name as both encodings accept it: a letter or underscore, then letters, digits, underscores.
-bool IsIdent(std::string_view text);
+OGL_EXPORT bool IsIdent(std::string_view text);
 // The identifiers that the text form reads as floats (INF, NAN, any case).
-bool IsFloatWord(std::string_view text);
+OGL_EXPORT bool IsFloatWord(std::string_view text);
 // A component name: an identifier that a reference to it cannot mistake for a float.
 inline bool IsComponentName(std::string_view text) { return IsIdent(text) && !IsFloatWord(text); }
 inline bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 inline bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
 // A value name: identifiers joined by points ("Fog.Color.Color").
-bool IsDottedName(std::string_view text);
+OGL_EXPORT bool IsDottedName(std::string_view text);

@@ -14,23 +14,24 @@
 #include <string_view>
 
 #include "platform/model/Component.h"
+#include "platform/model/Export.h"
 #include "platform/storedform/Description.h"
 #include "platform/storedform/ReadError.h"
 
 enum class TDescriptionFormat { Text, Binary };
 
-TDescriptionFormat DetectFormat(std::string_view data);
-TStoredObject ParseDescription(std::string_view data);  // either encoding
-std::string FormatDescription(const TStoredObject& description, TDescriptionFormat format);
+OGL_EXPORT TDescriptionFormat DetectFormat(std::string_view data);
+OGL_EXPORT TStoredObject ParseDescription(std::string_view data);  // either encoding
+OGL_EXPORT std::string FormatDescription(const TStoredObject& description, TDescriptionFormat format);
 
-std::string WriteComponent(const TComponent& root, TDescriptionFormat format = TDescriptionFormat::Text);
+OGL_EXPORT std::string WriteComponent(const TComponent& root, TDescriptionFormat format = TDescriptionFormat::Text);
 
 // Reads into `root`, whose class must be the description's class or derive from it.
 // A component the root already owns under a name the description uses (and of
 // the same class) is read into rather than made again.
 // On EReadError the root keeps the values applied before the error and is no
 // longer loading; components the read created are destroyed; Loaded is not called.
-void ReadComponent(std::string_view data, TComponent& root);
+OGL_EXPORT void ReadComponent(std::string_view data, TComponent& root);
 
 // Constructs the root (no owner) from the class the description names, then reads into it.
-std::unique_ptr<TComponent> ReadNewComponent(std::string_view data);
+OGL_EXPORT std::unique_ptr<TComponent> ReadNewComponent(std::string_view data);

@@ -8,7 +8,9 @@ TXErrorTrap* current_trap = nullptr;
 }  // namespace
 
 Display* AppDisplay() {
-  if (!qGuiApp) return nullptr;
+  // Only Qt's own X connection: on Wayland a DISPLAY (Xwayland's) may be set
+  // too, but the application's windows are not there.
+  if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   return x11 ? x11->display() : nullptr;
 }

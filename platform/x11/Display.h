@@ -8,7 +8,7 @@
 #include <X11/Xlib.h>
 
 // The X display of the running Qt application; nullptr when Qt does not run
-// on X11 (or there is no application).
+// on its X11 platform (xcb), whatever DISPLAY says, or there is no application.
 Display* AppDisplay();
 
 // Visuals whose colour cells a program fills itself: these need a palette.

@@ -12,9 +12,10 @@
 // Windows calls, the steps report nothing.
 #pragma once
 
+#include "platform/model/Export.h"
 #include "platform/x11/PixelFormat.h"
 
-class TPalette {
+class OGL_EXPORT TPalette {
  public:
   // No palette.
   TPalette() = default;

@@ -12,9 +12,10 @@
 #include <functional>
 #include <memory>
 
+#include "platform/model/Export.h"
 #include "platform/x11/PixelFormat.h"
 
-class TPaletteNotifier {
+class OGL_EXPORT TPaletteNotifier {
  public:
   using THandler = std::function<void(bool foreground)>;
 

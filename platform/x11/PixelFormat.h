@@ -14,6 +14,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/model/Export.h"
+
 // An X window id (XID); 0 is no window.
 using TNativeWindow = unsigned long;
 
@@ -29,7 +31,7 @@ inline constexpr std::uint8_t PFD_MAIN_PLANE = 0;
 // A pixel format, field for field: what a device describes and what a window
 // asks for. A screen describes its colour layout; it has no GL buffers, so
 // their counts stay 0 in a description.
-struct TPixelFormatDescriptor {
+struct OGL_EXPORT TPixelFormatDescriptor {
   std::uint16_t nSize = 40;
   std::uint16_t nVersion = 1;
   std::uint32_t dwFlags = 0;
@@ -60,7 +62,7 @@ struct TPixelFormatDescriptor {
   friend bool operator==(const TPixelFormatDescriptor&, const TPixelFormatDescriptor&) = default;
 };
 
-struct TPaletteEntry {
+struct OGL_EXPORT TPaletteEntry {
   std::uint8_t peRed = 0;
   std::uint8_t peGreen = 0;
   std::uint8_t peBlue = 0;
@@ -77,4 +79,4 @@ using TPaletteEntries = std::array<TPaletteEntry, kPaletteEntryCount>;
 // window, so a view can ask before its native surface exists. Without an X
 // display the descriptor describes nothing (no flags, no colour bits): it needs no palette, and the view takes
 // the ordinary RGBA path.
-TPixelFormatDescriptor DescribePixelFormat();
+OGL_EXPORT TPixelFormatDescriptor DescribePixelFormat();

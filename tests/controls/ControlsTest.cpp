@@ -1,6 +1,7 @@
-// Controls on a real X server: window creation on demand, the create/destroy
-// moments, destruction order, merged paint requests, own surfaces, child
-// widgets of non-windowed controls, mouse input and description children.
+// Controls on a real X server or Wayland compositor: window creation on
+// demand, the create/destroy moments, destruction order, merged paint
+// requests, own surfaces, child widgets of non-windowed controls, mouse input
+// and description children.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -89,7 +90,8 @@ TEST_F(Controls, HandleWithoutParentWindowRaises) {
     probe.Handle();
     FAIL() << "no error";
   } catch (const EInvalidOperation& e) {
-    EXPECT_STREQ(e.what(), "Control 'Orphan' has no parent window");
+    EXPECT_STREQ(e.what(),
+                 "Control 'Orphan' has no parent window: set its Parent, or SetParentWidget to put it in a widget");
   }
   EXPECT_FALSE(probe.HandleAllocated());
 }
@@ -198,7 +200,7 @@ TEST_F(Controls, OwnSurfaceLastsForTheWindowAndIsNewAfterRecreation) {
   EXPECT_NE(own->OwnSurface(), nullptr);
 }
 
-TEST_F(Controls, ExposedOwnSurfaceIsPaintedAndMergesRequests) {
+TEST_F(Controls, OwnSurfaceThatCanDrawIsPaintedAndMergesRequests) {
   TProbe outer(nullptr);
   outer.SetParentWidget(&host);
   outer.SetBounds(0, 0, 200, 200);
@@ -206,17 +208,16 @@ TEST_F(Controls, ExposedOwnSurfaceIsPaintedAndMergesRequests) {
   own->SetBounds(0, 0, 64, 48);
   own->SetParent(&outer);
   own->Handle();
-  // Bounded by time, not by turns: an idle turn returns at once, and under
-  // load the expose can take longer than many of them.
+  // processEvents returns at once when nothing is queued: bound the wait by time.
   QElapsedTimer waited;
   waited.start();
-  while (!own->OwnSurface()->isExposed() && waited.elapsed() < 10000) {
+  while (!own->CanDrawNow() && waited.elapsed() < 5000) {
     QApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(1);
+    QThread::msleep(2);
   }
-  ASSERT_TRUE(own->OwnSurface()->isExposed());
+  ASSERT_TRUE(own->CanDrawNow());
   Pump();
-  EXPECT_GE(own->paints, 1) << "an expose asks for a paint";
+  EXPECT_GE(own->paints, 1) << "a surface that becomes able to draw asks for a paint";
   own->paints = 0;
   own->Invalidate();
   own->Invalidate();

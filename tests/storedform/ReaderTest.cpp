@@ -119,7 +119,7 @@ TEST(StoredReader, BadDescriptionsEndInOneErrorAndLeaveNoComponents) {
       {"Name = 'Cam'", "6:3: A component named Cam already exists"},
       {"Name = '1st'", "Invalid component name '1st'"},
       {"Name = 'Inf'", "Invalid component name 'Inf'"},
-      {"object X: TNoSuchClass\n    end", "3:5: Class TNoSuchClass not found"},
+      {"object X: TNoSuchClass\n    end", "3:5: Class TNoSuchClass not found: it is not registered"},
       {"object X: TOGLFog\n    end", "Class TOGLFog is not a component class"},
   };
   for (const Case& c : cases) {

@@ -53,7 +53,7 @@ class ViewCapture : public ViewTest {
     ShowAndSettle(*view);
   }
 
-  // What the screen shows where the view is, from the root window.
+  // What the screen shows where the view is, from the root window (X11).
   QImage OnScreen() const {
     QWidget* widget = view->Handle();
     const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
@@ -87,6 +87,10 @@ TEST_F(ViewCapture, MatchesWhatTheScreenShows) {
   const QImage frame = view->CaptureFrame();
   EXPECT_EQ(view->frames, before + 1);  // one frame drawn, and swapped like any other
   Pump();
+  if (OnWayland()) {
+    EXPECT_TRUE(CompositorShows(frame)) << "the compositor does not show the captured frame";
+    return;
+  }
   const QImage screen = OnScreen();
   ASSERT_EQ(frame.size(), screen.size());
   int differing = 0;

@@ -1,5 +1,5 @@
 // Draws frames of a view with every part of the frame switched on, for a
-// recording of the GL calls. Exits after the first frame on an exposed window.
+// recording of the GL calls. Exits after the first frame on a surface that shows it.
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -15,7 +15,7 @@ class TTracedView : public TOGLView {
   int frames = 0;
   void RenderFrame() override {
     TOGLView::RenderFrame();
-    if (OwnSurface()->isExposed() && ++frames == 1) QTimer::singleShot(0, qApp, &QApplication::quit);
+    if (CanDrawNow() && ++frames == 1) QTimer::singleShot(0, qApp, &QApplication::quit);
   }
 };
 }  // namespace

@@ -1,5 +1,5 @@
-// A view on a shown window of a real X server, with frame counting and grabs
-// of what the frames put on screen.
+// A view on a shown window of a real X server or Wayland compositor, with
+// frame counting and grabs of what the frames put on screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <functional>
@@ -16,6 +17,7 @@
 
 #include "components/OGLCam.h"
 #include "components/OGLView.h"
+#include "tests/support/CompositorScreen.h"
 #include "tests/support/GLDriver.h"
 
 // A view that counts its frames and shows its context to the tests.
@@ -23,9 +25,19 @@ class TCountingView : public TOGLView {
  public:
   using TOGLView::TOGLView;
   int frames = 0;
+  // When set, the next frame is also read back into `read_back`.
+  bool read_next = false;
+  QImage read_back;
   void RenderFrame() override {
     ++frames;
-    TOGLView::RenderFrame();
+    if (!read_next) {
+      TOGLView::RenderFrame();
+      return;
+    }
+    read_next = false;
+    const int counted = frames;
+    read_back = CaptureFrame();  // draws this same frame, through this override again
+    frames = counted;
   }
   const TRenderingContext& Context() const { return RCHandle; }
   TDeviceContext Surface() const { return DCHandle; }
@@ -64,18 +76,30 @@ class ViewTest : public testing::Test {
     return true;
   }
 
-  // Shows the view's window and waits for its first frame.
+  // Shows the view's window and waits for its first frame, and until the
+  // window's setup (late resizes and exposes) asks for no more frames.
   static void ShowAndSettle(TCountingView& view) {
     view.InvalidateView();
-    ASSERT_TRUE(PumpUntil([&] { return view.OwnSurface() && view.OwnSurface()->isExposed() && view.frames > 0; }));
-    Pump();
+    ASSERT_TRUE(PumpUntil([&] { return view.CanDrawNow() && view.frames > 0; }));
+    for (int quiet_turns = 0, seen = view.frames; quiet_turns < 5; seen = view.frames) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(5);
+      quiet_turns = view.frames == seen ? quiet_turns + 1 : 0;
+    }
   }
 
-  // Draws one frame now and grabs what reached the screen.
+  // Draws one frame through a repaint request and grabs what reached the
+  // screen. Wayland has no grab of a window: there the frame is read back and
+  // must show on the compositor's screen, pixel for pixel.
   static QImage Frame(TCountingView& view) {
     const int before = view.frames;
+    view.read_next = OnWayland();
     view.InvalidateView();
     EXPECT_TRUE(PumpUntil([&] { return view.frames > before; }));
+    if (OnWayland()) {
+      EXPECT_TRUE(CompositorShows(view.read_back)) << "the compositor does not show the frame";
+      return view.read_back;
+    }
     QWindow* surface = view.OwnSurface();
     return surface->screen()->grabWindow(surface->winId()).toImage().convertToFormat(QImage::Format_RGB32);
   }

@@ -157,6 +157,33 @@ TEST_F(ViewFrames, ViewportFollowsTheClientSize) {
   EXPECT_EQ(image.pixel(60, 45), kYellow) << "the centre of the smaller view";
 }
 
+// Run again at a screen scale of 2 (view_tests_scale2*): the viewport and the
+// picture are in device pixels and still hold the whole view.
+TEST_F(ViewFrames, ViewportCoversTheViewInDevicePixels) {
+  struct Probe {
+    Scene scene;
+    std::array<GLint, 4> viewport{};
+    void Paint(TObject* sender) {
+      glGetIntegerv(GL_VIEWPORT, viewport.data());
+      scene.Triangle(sender);
+    }
+  } probe;
+  view->SetOnPaint(TNotifyEvent::Bind<&Probe::Paint>(&probe));
+  const qreal ratio = view->OwnSurface()->devicePixelRatio();
+  for (const QSize client : {QSize(kW, kH), QSize(120, 90), QSize(kW, kH)}) {
+    SCOPED_TRACE(client.width());
+    view->SetBounds(0, 0, client.width(), client.height());
+    const QImage image = Frame(*view);
+    const QSize device(static_cast<int>(std::lround(client.width() * ratio)),
+                       static_cast<int>(std::lround(client.height() * ratio)));
+    EXPECT_EQ(probe.viewport, (std::array<GLint, 4>{0, 0, device.width(), device.height()}));
+    ASSERT_EQ(image.size(), device);
+    EXPECT_EQ(image.pixel(device.width() / 2, device.height() / 2), kYellow) << "the triangle in the middle";
+    EXPECT_EQ(image.pixel(2, 2), kTeal);
+    EXPECT_EQ(image.pixel(device.width() - 3, device.height() - 3), kTeal);
+  }
+}
+
 // --- GL state inside OnPaint
 
 using Mat4 = std::array<double, 16>;  // column-major, as GL keeps it
@@ -342,5 +369,28 @@ INSTANTIATE_TEST_SUITE_P(Settings, ViewState,
                                          Settings{"Back", true, false, true, true, cfBack, quNicest, pmPoint,
                                                   smSmooth}),
                          [](const testing::TestParamInfo<Settings>& p) { return std::string(p.param.name); });
+
+// Only a cast makes such a value; each setting then gets its declared default's
+// GL value, never an arbitrary constant or a read past a table.
+TEST_F(ViewFrames, ValuesOutsideTheEnumerationsGetTheDefaultsGLValues) {
+  view->SetCullFace(static_cast<TCullFace>(7));
+  view->SetPerspectiveCorrection(static_cast<TQuality>(7));
+  view->SetPolygonMode(static_cast<TPolygonMode>(7));
+  view->SetShadeModel(static_cast<TShadeModel>(7));
+  view->Fog()->SetEnabled(true);
+  view->Fog()->SetMode(static_cast<TFogMode>(7));
+  view->Fog()->SetQuality(static_cast<TQuality>(200));
+  StateProbe probe;
+  view->SetOnPaint(TNotifyEvent::Bind<&StateProbe::Read>(&probe));
+  Frame(*view);
+
+  EXPECT_FALSE(probe.cull);
+  EXPECT_EQ(probe.perspective_hint, GL_DONT_CARE);
+  EXPECT_EQ(probe.polygon_mode, (std::array<GLint, 2>{GL_FILL, GL_FILL}));
+  EXPECT_EQ(probe.shade, GL_SMOOTH);
+  EXPECT_TRUE(probe.fog);
+  EXPECT_EQ(probe.fog_mode, GL_EXP);
+  EXPECT_EQ(probe.fog_hint, GL_DONT_CARE);
+}
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The view's construction, property rules, repaint requests, window and
-// context life, and its camera's lifetime, on a real X server with Mesa.
+// context life, and its camera's lifetime, on a real X server or Wayland
+// compositor with Mesa.
 #include <QApplication>
 #include <QOpenGLContext>
 #include <QPointer>
@@ -184,7 +185,8 @@ TEST_F(ViewTest, WithoutParentWindowTheRequestRaises) {
     view.SetCamera(&camera);
     FAIL() << "no error";
   } catch (const EInvalidOperation& e) {
-    EXPECT_STREQ(e.what(), "Control 'Lone' has no parent window");
+    EXPECT_STREQ(e.what(),
+                 "Control 'Lone' has no parent window: set its Parent, or SetParentWidget to put it in a widget");
   }
   EXPECT_FALSE(view.HandleAllocated());
 }
@@ -206,6 +208,39 @@ TEST_F(ViewTest, RecreatedWindowGetsANewContextAndStillDraws) {
   EXPECT_EQ(view->Surface(), view->OwnSurface());
   ShowAndSettle(*view);
   EXPECT_EQ(Frame(*view).pixel(100, 75), Rgb(0, 128, 128));
+}
+
+TEST_F(ViewTest, HiddenViewDrawsNothingAndShowingItDrawsAgain) {
+  TCountingView* view = NewView();
+  TOGLCamera camera(nullptr);
+  view->SetCamera(&camera);
+  view->SetBackgroundColor(clTeal);
+  ShowAndSettle(*view);
+  struct Case {
+    const char* what;
+    std::function<void(bool)> show;
+  };
+  const Case cases[] = {
+      {"the view", [&](bool on) { view->SetVisible(on); }},
+      {"its top-level window", [&](bool on) { top.setVisible(on); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.show(false);
+    ASSERT_TRUE(PumpUntil([&] { return !view->CanDrawNow(); }));
+    Pump();
+    const int frames = view->frames;
+    view->InvalidateView();
+    camera.Position()->PutZ(camera.Position()->Z() + 1.0f);
+    Pump();
+    Pump();
+    EXPECT_EQ(view->frames, frames) << "a hidden view draws nothing";
+
+    c.show(true);
+    EXPECT_TRUE(PumpUntil([&] { return view->frames > frames; })) << "showing asks for a frame";
+    EXPECT_TRUE(view->CanDrawNow());
+    EXPECT_EQ(Frame(*view).pixel(100, 75), Rgb(0, 128, 128));
+  }
 }
 
 TEST_F(ViewTest, DesignModeMakesNoContextAndDrawsNothing) {
@@ -296,7 +331,9 @@ TEST_F(ViewTest, ComponentsOfOneOwnerGoInAnyOrder) {
 // --- Failed context creation (its own process: no GL integration at all)
 
 TEST_F(ViewTest, FailedContextKeepsTheWindowShowsNothingAndDrawsNothing) {
-  if (!std::getenv("QT_XCB_GL_INTEGRATION")) GTEST_SKIP() << "runs in the process without GL";
+  if (!std::getenv("QT_XCB_GL_INTEGRATION") && !std::getenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION")) {
+    GTEST_SKIP() << "runs in the process without GL";
+  }
   const auto windows_before = QApplication::topLevelWidgets().size();
   TCountingView* view = NewView();
   TOGLCamera camera(nullptr);

@@ -27,47 +27,18 @@ const char* const kRenderHelp =
 
 namespace {
 
-// An Xvfb of our own, for as long as this object lives.
-class TPrivateXServer {
- public:
-  TPrivateXServer() {
-    // -displayfd 1: the server picks a free display and prints its number once it is ready.
-    server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
-    if (!server_.waitForStarted(10000)) throw Exception("no display, and Xvfb did not start");
-    while (!server_.canReadLine() && server_.waitForReadyRead(10000)) {
-    }
-    const QByteArray line = server_.readLine().trimmed();
-    if (line.isEmpty()) throw Exception("no display, and Xvfb gave none");
-    display_ = ":" + line.toStdString();
-  }
-  ~TPrivateXServer() {
-    server_.terminate();
-    if (!server_.waitForFinished(5000)) server_.kill();
-    server_.waitForFinished();
-  }
-  TPrivateXServer(const TPrivateXServer&) = delete;
-  TPrivateXServer& operator=(const TPrivateXServer&) = delete;
-
-  const std::string& Display() const { return display_; }
-
- private:
-  QProcess server_;
-  std::string display_;
-};
-
-// This command again, in a process of its own on `display`.
-int RunOnDisplay(const std::string& display, const std::string& file, const std::string& out) {
+// This command again, on a private Xvfb that the tests' starter script runs
+// for as long as the command does.
+int RunOnPrivateXServer(const std::string& file, const std::string& out) {
   QProcess child;
   child.setProcessChannelMode(QProcess::ForwardedChannels);
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", QString::fromStdString(display));
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  child.setProcessEnvironment(env);
-  child.start(QCoreApplication::applicationFilePath(),
-              {"render", QString::fromStdString(file), QString::fromStdString(out)});
-  if (!child.waitForStarted(10000)) throw Exception("cannot run " + QCoreApplication::applicationFilePath().toStdString());
+  child.start(OGLFORM_WITH_XVFB, {QCoreApplication::applicationFilePath(), "render", QString::fromStdString(file),
+                                  QString::fromStdString(out)});
+  if (!child.waitForStarted(10000)) throw Exception("no display, and cannot run " OGLFORM_WITH_XVFB);
   child.waitForFinished(-1);
-  return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : 1;
+  // The script passes the command's status on, or its own 1 when Xvfb did not
+  // start; a crash (128 + signal from the shell) is a failure like any other.
+  return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 ? 0 : 1;
 }
 
 void CollectViews(const TComponent& owner, std::vector<TOGLView*>& views) {
@@ -94,8 +65,7 @@ std::string OutputName(const std::string& out, const TOGLView& view, int place, 
 int RenderViews(const std::string& file, const std::string& out) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
-    const TPrivateXServer server;
-    return RunOnDisplay(server.Display(), file, out);
+    return RunOnPrivateXServer(file, out);
   }
 
   const std::unique_ptr<TComponent> root = ReadNewComponent(ReadFile(file));

@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "platform/storedform/StoredForm.h"
+#include "tools/oglform/Application.h"
 #include "tools/oglform/Files.h"
-#include "tools/oglform/KnownClasses.h"
-#ifdef OGLFORM_WITH_VIEW
 #include "tools/oglform/Render.h"
-#endif
 
 namespace {
 
@@ -25,9 +23,7 @@ constexpr const char* kUsage =
     "  convert [--text|--binary] IN OUT\n"
     "                         convert IN to the other encoding\n"
     "  check FILE             exit 0 if FILE reads without error, else print the error and exit 1\n"
-#ifdef OGLFORM_WITH_VIEW
     "  render FILE OUT.png    draw each view of FILE's root, hidden, and write its picture\n"
-#endif
     "\n"
     "'oglform COMMAND --help' tells more about each command.\n";
 
@@ -115,12 +111,10 @@ int Convert(const std::vector<std::string>& args) {
   return 0;
 }
 
-#ifdef OGLFORM_WITH_VIEW
 int Render(const std::vector<std::string>& args) {
   if (args.size() != 2) throw TUsageError{"render takes FILE and OUT.png"};
   return RenderViews(args[0], args[1]);
 }
-#endif
 
 }  // namespace
 
@@ -138,11 +132,7 @@ int main(int argc, char** argv) {
     const char* Help;
   };
   static const TCommand kCommands[] = {{"dump", Dump, kDumpHelp}, {"convert", Convert, kConvertHelp},
-                                       {"check", Check, kCheckHelp},
-#ifdef OGLFORM_WITH_VIEW
-                                       {"render", Render, kRenderHelp},
-#endif
-  };
+                                       {"check", Check, kCheckHelp}, {"render", Render, kRenderHelp}};
   const TCommand* cmd = nullptr;
   for (const TCommand& c : kCommands) {
     if (command == c.Name) cmd = &c;
@@ -155,8 +145,8 @@ int main(int argc, char** argv) {
     std::cout << cmd->Help;
     return 0;
   }
-  // Only reading into components needs the classes; converting works on the encodings alone.
-  const std::shared_ptr<void> classes = command == "convert" ? nullptr : PrepareKnownClasses(argc, argv);
+  // Only reading into components needs the application object; converting works on the encodings alone.
+  const std::shared_ptr<void> application = command == "convert" ? nullptr : PrepareApplication(argc, argv);
   // The file a read error is in: the first file argument of every command.
   std::string source;
   for (const std::string& a : args) {

@@ -52,9 +52,9 @@ TEST(UiLoader, FirstFrameShowsTheFormsPropertiesAndWritesGoThroughTheComponents)
   form->show();
   ASSERT_TRUE(frames.wait(10000)) << "no frame";
   ExpectSceneUi(scene.first);
-  ExpectSceneUi(GrabFrame(view));
-  const QImage screen = OnScreen(*view);
-  if (!screen.isNull()) ExpectSceneUi(screen);
+  const QImage frame = GrabFrame(view);
+  ExpectSceneUi(frame);
+  ExpectSceneUi(OnScreen(*view, frame));
 
   // Refused by the camera, accepted by the view; each repaints only when it changed something.
   QSignalSpy near(view, SIGNAL(viewNearChanged(float)));

@@ -51,8 +51,7 @@ TEST_F(UicForm, FirstFrameShowsTheFormsProperties) {
   const QImage frame = ui.view->grabFrame();
   ASSERT_EQ(frame.size(), ui.view->size());
   ExpectSceneUi(frame);
-  const QImage screen = OnScreen(*ui.view);
-  if (!screen.isNull()) ExpectSceneUi(screen);
+  ExpectSceneUi(OnScreen(*ui.view, frame));
 }
 
 TEST_F(UicForm, AcceptedWritesRepaintOnceAndNotifyOnceRefusedOnesNeither) {

@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <cstdlib>
 
+#include "CompositorScreen.h"
+
 // scene.ui: a teal background, the camera 10 units away (and the far plane
 // beyond), lighting on.
 inline constexpr QRgb kTeal = qRgb(0, 128, 128);
@@ -78,9 +80,12 @@ inline void ExpectSceneUi(const QImage& frame, QRgb square = kLitSquare, QRgb ba
   EXPECT_TRUE(Shows(frame, {0.0, 0.0}, background)) << "corner";
 }
 
-// What the X server shows under `widget` (null on platforms that cannot grab the screen).
-inline QImage OnScreen(const QWidget& widget) {
-  if (QGuiApplication::platformName() != "xcb") return {};
+// What the display server shows of `widget`, whose view drew `frame`: on X11
+// the screen under it; on Wayland, where Qt cannot grab the screen, the place
+// on the compositor's screen that holds `frame` pixel for pixel (null when
+// none does).
+inline QImage OnScreen(const QWidget& widget, const QImage& frame) {
+  if (OnWayland()) return CompositorShows(frame) ? frame : QImage();
   QTest::qWait(50);  // the swap of the frame just drawn
   const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
   return QGuiApplication::primaryScreen()
