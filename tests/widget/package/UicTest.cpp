@@ -4,8 +4,10 @@
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUiLoader>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "WidgetTestSupport.h"
 #include "components/OGLViewWidget.h"
@@ -204,6 +206,24 @@ TEST_F(UicForm, AFailedSaveSaysWhy) {
   EXPECT_FALSE(ui.view->saveSettings(dir.filePath("no/such/dir/s.dfm")));
   const QString error = ui.view->errorString();
   EXPECT_TRUE(error.startsWith(dir.filePath("no/such/dir/s.dfm: cannot write"))) << error.toStdString();
+}
+
+// The same form made by QUiLoader through the Designer plugin, in a program
+// that links the package: with a shared package the plugin links the same
+// library, so the widget it makes is this program's OGLViewWidget; a static
+// package's plugin keeps its copy inside, a class of the same name only.
+TEST(UiLoaderInALinkedProgram, CastsToTheProgramsClassWhenTheLibraryIsShared) {
+  QUiLoader loader;
+  QFile file(SCENE_UI);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const std::unique_ptr<QWidget> form(loader.load(&file));
+  ASSERT_TRUE(form) << loader.errorString().toStdString();
+  QWidget* made = form->findChild<QWidget*>("view");
+  ASSERT_TRUE(made);
+  EXPECT_STREQ(made->metaObject()->className(), "OGLViewWidget");
+  auto* view = qobject_cast<OGLViewWidget*>(made);
+  EXPECT_EQ(view != nullptr, OGL_PACKAGE_SHARED);
+  if (view) EXPECT_EQ(view->cameraZ(), 10.0f);
 }
 
 }  // namespace
