@@ -1,0 +1,112 @@
+// scene.ui edited in Designer's own form editor, with the installed plugin
+// found through QT_PLUGIN_PATH: the widget shows its background only, the
+// property editor lists the widget's properties, and a value set there is
+// saved in the form and read back by QUiLoader.
+#include <QBuffer>
+#include <QDesignerComponents>
+#include <QDesignerFormEditorInterface>
+#include <QDesignerFormWindowInterface>
+#include <QDesignerFormWindowManagerInterface>
+#include <QDesignerIntegration>
+#include <QDesignerPropertySheetExtension>
+#include <QExtensionManager>
+#include <QFile>
+#include <QSignalSpy>
+#include <QUiLoader>
+#include <memory>
+
+#include "WidgetTestSupport.h"
+
+namespace {
+
+class DesignerForm : public testing::Test {
+ protected:
+  void SetUp() override {
+    core = QDesignerComponents::createFormEditor(nullptr);
+    QDesignerComponents::initializePlugins(core);
+    QDesignerComponents::initializeResources();
+    core->setWidgetBox(QDesignerComponents::createWidgetBox(core, nullptr));
+    core->setPropertyEditor(QDesignerComponents::createPropertyEditor(core, nullptr));
+    integration = std::make_unique<QDesignerIntegration>(core);
+    form = core->formWindowManager()->createFormWindow();
+    QFile ui(SCENE_UI);
+    ASSERT_TRUE(ui.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(form->setContents(&ui));
+    view = form->mainContainer()->findChild<QWidget*>("view");
+    ASSERT_TRUE(view);
+    sheet = qt_extension<QDesignerPropertySheetExtension*>(core->extensionManager(), view);
+    ASSERT_TRUE(sheet);
+  }
+
+  void TearDown() override {
+    delete form;
+    integration.reset();
+    delete core;
+  }
+
+  QDesignerFormEditorInterface* core = nullptr;
+  std::unique_ptr<QDesignerIntegration> integration;
+  QDesignerFormWindowInterface* form = nullptr;
+  QWidget* view = nullptr;
+  QDesignerPropertySheetExtension* sheet = nullptr;
+};
+
+TEST_F(DesignerForm, TheWidgetShowsItsBackgroundOnly) {
+  EXPECT_STREQ(view->metaObject()->className(), "OGLViewWidget");
+  QSignalSpy frames(view, SIGNAL(paintScene()));
+  const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(shown.isNull());
+  int other = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) other += (shown.pixel(x, y) & RGB_MASK) != (kTeal & RGB_MASK);
+  EXPECT_EQ(other, 0) << "pixels other than the background";
+  EXPECT_TRUE(view->findChildren<QWidget*>().isEmpty()) << "no window of the view's own";
+  EXPECT_EQ(frames.count(), 0);
+}
+
+TEST_F(DesignerForm, ThePropertyEditorListsEverySettingAndSavesWhatIsSetThere) {
+  QStringList listed;
+  for (int i = 0; i < sheet->count(); ++i) {
+    if (sheet->propertyGroup(i) == "OGLViewWidget" && sheet->isVisible(i)) listed << sheet->propertyName(i);
+  }
+  const QStringList expected = {
+      "colorAmbient",    "antialiasing",    "backgroundColor",  "coordinatesVisible", "coordinatesLength",
+      "coordinatesColorX", "coordinatesColorY", "coordinatesColorZ", "cullFace",        "dithering",
+      "fogEnabled",      "fogMode",         "fogDensity",       "fogStartDepth",      "fogEndDepth",
+      "fogColor",        "fogQuality",      "lighting",         "perspectiveCorrection", "polygonMode",
+      "shadeModel",      "cameraX",         "cameraY",          "cameraZ",            "cameraRotationX",
+      "cameraRotationY", "cameraRotationZ", "viewNear",         "viewFar",            "viewAngle"};
+  EXPECT_EQ(listed, expected);
+
+  // Set in the editor as a user types them, refused ones included.
+  struct Edit {
+    const char* property;
+    QVariant value;
+    QVariant kept;
+  };
+  const Edit edits[] = {
+      {"cameraY", 3.5, 3.5},
+      {"viewAngle", 200.0, 45.0},  // refused: the angle stays
+      {"coordinatesVisible", true, true},
+  };
+  for (const Edit& e : edits) {
+    const int index = sheet->indexOf(e.property);
+    ASSERT_GE(index, 0) << e.property;
+    sheet->setProperty(index, e.value);
+    sheet->setChanged(index, true);
+    EXPECT_EQ(view->property(e.property), e.kept) << e.property;
+  }
+
+  QByteArray saved = form->contents().toUtf8();
+  EXPECT_TRUE(saved.contains("<property name=\"cameraY\">")) << saved.toStdString();
+  QBuffer buffer(&saved);
+  QUiLoader loader;
+  const std::unique_ptr<QWidget> loaded(loader.load(&buffer));
+  ASSERT_TRUE(loaded) << loader.errorString().toStdString();
+  const QWidget* loaded_view = loaded->findChild<QWidget*>("view");
+  ASSERT_TRUE(loaded_view);
+  for (const Edit& e : edits) EXPECT_EQ(loaded_view->property(e.property), e.kept) << e.property;
+  EXPECT_EQ(loaded_view->property("cameraZ"), 10.0);
+}
+
+}  // namespace
