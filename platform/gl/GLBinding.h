@@ -19,7 +19,7 @@
 #include <memory>
 
 #include "platform/model/Export.h"
-#include "platform/x11/PixelFormat.h"
+#include "platform/gl/PixelFormat.h"
 
 class QOpenGLContext;
 class QWindow;
