@@ -1,7 +1,8 @@
 # ogl_add_library(<name> [SHARED] <source>...)
 #
-# Every library of this tree, static unless SHARED. Whatever links it
-# includes headers by their path from the top of the tree
+# A library of the package (a part, or the package's library itself) or of
+# the demonstration, static unless SHARED. Whatever links it includes
+# headers by their path from the top of the tree
 # ("platform/model/Component.h", "components/OGLView.h") and gets
 # platform/model/Export.h, which components/CMakeLists.txt generates into the
 # build tree: OGL_EXPORT marks the public face, the classes and functions a

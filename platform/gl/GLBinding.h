@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/model/Export.h"
 #include "platform/gl/PixelFormat.h"
+#include "platform/model/Export.h"
 
 class QOpenGLContext;
 class QWindow;

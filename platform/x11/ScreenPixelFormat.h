@@ -15,6 +15,6 @@
 
 // Describes the colour organisation of the application's X screen. It needs no
 // window, so a view can ask before its native surface exists. Without an X
-// display the descriptor describes nothing (no flags, no colour bits): it needs no palette, and the view takes
-// the ordinary RGBA path.
+// display the descriptor describes nothing (no flags, no colour bits): it
+// needs no palette, and the view takes the ordinary RGBA path.
 OGL_EXPORT TPixelFormatDescriptor DescribePixelFormat();
