@@ -60,12 +60,10 @@ void BM_TervaloStartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TervaloStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-#ifdef BASELINE_PATH
 void BM_BaselineStartToFirstFrame(benchmark::State& state) {
   StartToFirstFrame(state, BASELINE_PATH, BASELINE_PROBE, BASELINE_COLOUR);
 }
 BENCHMARK(BM_BaselineStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-#endif
 
 // Counts the view's frames.
 struct FrameCounter {

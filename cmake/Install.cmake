@@ -7,14 +7,13 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(OGL_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/oglcomponents)
+# OGL_INSTALL_INCLUDEDIR comes with ogl_add_library (cmake/OglAddLibrary.cmake).
 set(OGL_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/OGLComponents)
 if(BUILD_SHARED_LIBS)
   set(_ogl_library ogl_library_shared)
 else()
   set(_ogl_library ogl_library_static)
 endif()
-target_include_directories(${_ogl_library} PUBLIC $<INSTALL_INTERFACE:${OGL_INSTALL_INCLUDEDIR}>)
 
 # A sanitizer build's library needs the sanitizer runtimes in the program that links it.
 if(OGL_SANITIZE)

@@ -8,6 +8,7 @@
 #include "components/OGLView.h"
 #include "components/OGLViewPalette.h"
 #include "platform/model/Exception.h"
+#include "platform/x11/ScreenPixelFormat.h"
 
 namespace {
 

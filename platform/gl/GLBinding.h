@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/gl/PixelFormat.h"
 #include "platform/model/Export.h"
-#include "platform/x11/PixelFormat.h"
 
 class QOpenGLContext;
 class QWindow;

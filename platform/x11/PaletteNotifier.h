@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "platform/model/Export.h"
-#include "platform/x11/PixelFormat.h"
+#include "platform/x11/NativeWindow.h"
 
 class OGL_EXPORT TPaletteNotifier {
  public:

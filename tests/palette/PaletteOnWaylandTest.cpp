@@ -12,6 +12,7 @@
 #include "components/OGLView.h"
 #include "platform/x11/Palette.h"
 #include "platform/x11/PaletteNotifier.h"
+#include "platform/x11/ScreenPixelFormat.h"
 #include "tests/support/CompositorScreen.h"
 #include "tests/support/GLDriver.h"
 // Last: Xlib's macros.

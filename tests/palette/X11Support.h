@@ -8,7 +8,7 @@
 #include <QThread>
 
 #include "platform/x11/Display.h"
-#include "platform/x11/PixelFormat.h"
+#include "platform/x11/ScreenPixelFormat.h"
 
 // Runs the event loop until `done` holds or a generous bound passes (not a
 // time measurement: it only keeps a missing event from hanging the run).

@@ -1,4 +1,4 @@
-#include "platform/x11/PixelFormat.h"
+#include "platform/x11/ScreenPixelFormat.h"
 
 #include <bit>
 

@@ -1,23 +1,14 @@
-// How a window's device organises colour, in the terms the view's palette uses.
-//
-// X11 has no numbered pixel formats. "Pixel format 1" stands for the colour
-// organisation of the screen, that is of its default visual, which windows
-// without a GL visual of their own (and every window on an 8-bit screen) use:
-//   - a visual with writable colour cells (PseudoColor, GrayScale, DirectColor)
-//     needs a palette; an 8-bit one is described with the 3-3-2 layout, red
-//     lowest (red 3 bits at shift 0, green 3 at 3, blue 2 at 6);
-//   - any other visual (TrueColor, StaticColor, StaticGray) needs none and is
-//     described by its channel masks.
-// This header has no X11 or Qt types, so pure code can use the descriptions.
+// How a window's device organises colour, in the terms the view's palette
+// uses: pixel-format descriptors, their flags, and logical palette entries.
+// The window system describes its devices in these terms
+// (platform/x11/ScreenPixelFormat.h); this header has no X11 or Qt types, so
+// pure code can use the descriptions.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "platform/model/Export.h"
-
-// An X window id (XID); 0 is no window.
-using TNativeWindow = unsigned long;
 
 inline constexpr std::uint32_t PFD_DOUBLEBUFFER = 0x01;
 inline constexpr std::uint32_t PFD_DRAW_TO_WINDOW = 0x04;
@@ -74,9 +65,3 @@ struct OGL_EXPORT TPaletteEntry {
 // A logical palette always has 256 entries, whatever the device reports.
 inline constexpr int kPaletteEntryCount = 256;
 using TPaletteEntries = std::array<TPaletteEntry, kPaletteEntryCount>;
-
-// Describes the colour organisation of the application's X screen. It needs no
-// window, so a view can ask before its native surface exists. Without an X
-// display the descriptor describes nothing (no flags, no colour bits): it needs no palette, and the view takes
-// the ordinary RGBA path.
-OGL_EXPORT TPixelFormatDescriptor DescribePixelFormat();
