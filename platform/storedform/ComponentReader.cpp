@@ -83,7 +83,8 @@ class TFindRegisteredValue final : public TFiler {
   ReadFn found_;
 };
 
-std::int64_t OrdinalValue(const TEntryContext& ctx, const TPropInfo& prop) {
+// The number an ordinal property takes for the stored value.
+std::int64_t ParseOrdinal(const TEntryContext& ctx, const TPropInfo& prop) {
   const TStoredValue& v = ctx.Value;
   const bool is_ident = v.ValueKind == TStoredValue::Kind::Ident;
   const bool is_int = v.ValueKind == TStoredValue::Kind::Integer;
@@ -354,7 +355,7 @@ class TComponentReader final : public TDescriptionSink {
         prop.SetMethod(target, TMethod{dynamic_cast<void*>(root_), method->Code});
         return;
       }
-      default: prop.SetOrdinal(target, OrdinalValue(ctx, prop)); return;
+      default: prop.SetOrdinal(target, ParseOrdinal(ctx, prop)); return;
     }
   }
 

@@ -66,7 +66,7 @@ class TLexer {
     } else if (c == '\'' || c == '#') {
       t.TokenKind = TToken::Kind::String;
       t.Text = {};
-      StringPieces(t.Decoded);
+      DecodeStringPieces(t.Decoded);
     } else if (c == '=' || c == ':' || c == '.' || c == ',' || c == '[' || c == ']' || c == '+' || c == '-') {
       t.TokenKind = TToken::Kind::Symbol;
       t.Text = text_.substr(pos_, 1);
@@ -173,8 +173,8 @@ class TLexer {
     t.Text = text_.substr(start - 1, pos_ - start + 1);
   }
 
-  // Adjacent 'quoted' and #nnn pieces, decoded to UTF-8.
-  void StringPieces(std::string& out) {
+  // Adjacent 'quoted' and #nnn pieces, decoded to UTF-8 as one string.
+  void DecodeStringPieces(std::string& out) {
     while (pos_ < text_.size() && (text_[pos_] == '\'' || text_[pos_] == '#')) {
       if (text_[pos_] == '\'') {
         const TSourcePos open = Here();
@@ -392,8 +392,8 @@ class TTextParser {
 
 constexpr std::size_t kPieceWidth = 64;  // characters of one string piece before the text form splits it
 
-// Encodes one string as pieces of at most about kPieceWidth characters.
-std::vector<std::string> StringPieces(std::string_view text) {
+// Encodes one string as 'quoted' and #nnn pieces of at most about kPieceWidth characters.
+std::vector<std::string> EncodeStringPieces(std::string_view text) {
   std::vector<std::string> pieces(1);
   bool quoted = false;
   const auto close = [&] {
@@ -442,7 +442,7 @@ void WriteValue(std::string& out, const TStoredValue& v, const std::string& inde
       out += ']';
       break;
     case TStoredValue::Kind::String: {
-      const std::vector<std::string> pieces = StringPieces(v.Text);
+      const std::vector<std::string> pieces = EncodeStringPieces(v.Text);
       if (pieces.size() == 1) {
         out += ' ';
         out += pieces[0];
