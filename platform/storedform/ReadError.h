@@ -29,7 +29,7 @@
 // InvalidUtf8         String is not valid UTF-8
 // InvalidNumber       Invalid number                                    a number run into a letter or a point
 //                     Invalid floating-point number <text>
-//                     Invalid hexadecimal number                        no digits, or beyond 64 bits
+//                     Invalid hexadecimal number                        no digits, or past the largest 64-bit integer
 //                     Invalid extended float                            ten bytes no x87 operation produces
 // InvalidName         Invalid component name '<name>'                   a name a reference would read as a float,
 //                     Invalid class name | object name | value name     or not an identifier
@@ -59,7 +59,7 @@
 //                     Invalid colour <ident>
 //                     Invalid set member <ident>
 //                     Invalid property value                            a kind of property nothing stores
-// OutOfRange          Integer out of range: <n>                         past 64 bits in text, or 32 for a property
+// OutOfRange          Integer out of range: <n>                         past 64 bits in text, past 32 in a property
 //                     Colour out of range: <n>
 // UnknownMethod       Method <m> not found in <root class>
 // MethodMismatch      Method <m> does not fit event <event>
