@@ -32,24 +32,26 @@ class TBinaryParser {
   TBinaryParser(std::string_view data, TDescriptionSink& sink) : data_(data), sink_(sink) {}
 
   void Run() {
-    if (data_.substr(0, kBinaryMagic.size()) != kBinaryMagic) Fail(0, "Not a binary description (signature missing)");
+    if (data_.substr(0, kBinaryMagic.size()) != kBinaryMagic)
+      Fail(TReadErrorCode::MissingSignature, 0, "Not a binary description (signature missing)");
     if (data_.size() > kBinaryMagic.size() && data_[kBinaryMagic.size()] != kBinarySignature.back())
-      Fail(kBinaryMagic.size(), "Binary description version " +
-                                    std::to_string(static_cast<unsigned char>(data_[kBinaryMagic.size()])) +
-                                    " is not supported (only version 1 is)");
-    if (!IsBinaryDescription(data_)) Fail(0, "Not a binary description (signature missing)");
+      Fail(TReadErrorCode::UnsupportedVersion, kBinaryMagic.size(),
+           "Binary description version " + std::to_string(static_cast<unsigned char>(data_[kBinaryMagic.size()])) +
+               " is not supported (only version 1 is)");
+    if (!IsBinaryDescription(data_))
+      Fail(TReadErrorCode::MissingSignature, 0, "Not a binary description (signature missing)");
     pos_ = kBinarySignature.size();
     Object(1);
-    if (pos_ != data_.size()) Fail(pos_, "Data after the end of the description");
+    if (pos_ != data_.size()) Fail(TReadErrorCode::TrailingData, pos_, "Data after the end of the description");
   }
 
  private:
-  [[noreturn]] static void Fail(std::size_t offset, const std::string& problem) {
-    throw EReadError(TSourcePos::InBinary(offset), problem);
+  [[noreturn]] static void Fail(TReadErrorCode code, std::size_t offset, const std::string& problem) {
+    throw EReadError(code, TSourcePos::InBinary(offset), problem);
   }
 
   void Need(std::size_t count) const {
-    if (data_.size() - pos_ < count) Fail(pos_, "Unexpected end of data");
+    if (data_.size() - pos_ < count) Fail(TReadErrorCode::Truncated, pos_, "Unexpected end of data");
   }
   unsigned char Byte() {
     Need(1);
@@ -78,7 +80,8 @@ class TBinaryParser {
     const std::string_view name = data_.substr(pos_, length);
     pos_ += length;
     if (name.empty() && may_be_empty) return name;
-    if (dotted ? !IsDottedName(name) : !IsIdent(name)) Fail(at, std::string("Invalid ") + what);
+    if (dotted ? !IsDottedName(name) : !IsIdent(name))
+      Fail(TReadErrorCode::InvalidName, at, std::string("Invalid ") + what);
     return name;
   }
 
@@ -88,7 +91,8 @@ class TBinaryParser {
     const std::size_t name_at = pos_;
     const std::string_view name = Name("object name", true);
     // A reference to it would read back as a float in text.
-    if (IsFloatWord(name)) Fail(name_at, "Invalid component name '" + std::string(name) + "'");
+    if (IsFloatWord(name))
+      Fail(TReadErrorCode::InvalidName, name_at, "Invalid component name '" + std::string(name) + "'");
     budget_.Object(pos, depth, class_name, name);
     sink_.BeginObject(class_name, name, pos);
     while (true) {
@@ -131,7 +135,7 @@ class TBinaryParser {
         TExtendedBytes bytes;
         std::memcpy(bytes.data(), data_.data() + pos_, bytes.size());
         const auto value = DecodeExtended(bytes);
-        if (!value) Fail(pos_, "Invalid extended float");
+        if (!value) Fail(TReadErrorCode::InvalidNumber, pos_, "Invalid extended float");
         pos_ += bytes.size();
         v.ValueKind = TStoredValue::Kind::Float;
         v.Real = *value;
@@ -139,10 +143,10 @@ class TBinaryParser {
       }
       case kString: {
         const std::uint64_t length = Unsigned(4);
-        if (length > limits::kMaxString) Fail(at, "String too long");
+        if (length > limits::kMaxString) Fail(TReadErrorCode::TooLong, at, "String too long");
         Need(static_cast<std::size_t>(length));
         const std::string_view text = data_.substr(pos_, static_cast<std::size_t>(length));
-        if (!IsValidUtf8(text)) Fail(pos_, "String is not valid UTF-8");
+        if (!IsValidUtf8(text)) Fail(TReadErrorCode::InvalidUtf8, pos_, "String is not valid UTF-8");
         pos_ += text.size();
         v.ValueKind = TStoredValue::Kind::String;
         v.Text.assign(text);
@@ -151,7 +155,7 @@ class TBinaryParser {
       case kIdent: {
         const std::string_view name = Name("identifier", false);
         // The text form spells float infinities and NaNs this way.
-        if (IsFloatWord(name)) Fail(at, "Invalid identifier " + std::string(name));
+        if (IsFloatWord(name)) Fail(TReadErrorCode::InvalidName, at, "Invalid identifier " + std::string(name));
         return ident(name);
       }
       case kFalse: return ident("False");
@@ -162,12 +166,13 @@ class TBinaryParser {
         while (true) {
           const std::string_view member = Name("set member", true);
           if (member.empty()) break;
-          if (v.Members.size() >= limits::kMaxSetMembers) Fail(at, "Too many set members");
+          if (v.Members.size() >= limits::kMaxSetMembers) Fail(TReadErrorCode::TooMany, at, "Too many set members");
           v.Members.emplace_back(member);
         }
         return;
       }
-      default: Fail(at, "Invalid value tag " + std::to_string(static_cast<unsigned char>(data_[at])));
+      default:
+        Fail(TReadErrorCode::Syntax, at, "Invalid value tag " + std::to_string(static_cast<unsigned char>(data_[at])));
     }
   }
 
@@ -270,7 +275,8 @@ class TBinaryWriter final : public TDescriptionSink {
 bool IsBinaryDescription(std::string_view data) { return data.substr(0, kBinarySignature.size()) == kBinarySignature; }
 
 void ParseBinary(std::string_view data, TDescriptionSink& sink) {
-  if (data.size() > limits::kMaxBinary) throw EReadError(TSourcePos::InBinary(0), "Description too large");
+  if (data.size() > limits::kMaxBinary)
+    throw EReadError(TReadErrorCode::TooLarge, TSourcePos::InBinary(0), "Description too large");
   TBinaryParser(data, sink).Run();
 }
 

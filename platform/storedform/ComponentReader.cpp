@@ -34,11 +34,12 @@ struct TEntryContext {
   const TSourcePos& Pos;
   const std::string& Owner;  // component name, or its class name when unnamed
 
-  [[noreturn]] void Fail(const std::string& problem) const {
-    throw EReadError(Pos, "Error reading " + Owner + "." + std::string(Name) + ": " + problem);
+  [[noreturn]] void Fail(TReadErrorCode code, const std::string& problem) const {
+    throw EReadError(code, Pos, "Error reading " + Owner + "." + std::string(Name) + ": " + problem);
   }
   [[noreturn]] void Expected(const char* what) const {
-    Fail(std::string("Invalid property value: expected ") + what + ", found " + KindName(Value.ValueKind));
+    Fail(TReadErrorCode::TypeMismatch,
+         std::string("Invalid property value: expected ") + what + ", found " + KindName(Value.ValueKind));
   }
 };
 
@@ -61,7 +62,7 @@ class TEntryValueReader final : public TValueReader {
 
  private:
   const TStoredValue& Take() {
-    if (taken_) ctx_.Fail("Read past the stored value");
+    if (taken_) ctx_.Fail(TReadErrorCode::TypeMismatch, "Read past the stored value");
     taken_ = true;
     return ctx_.Value;
   }
@@ -83,7 +84,8 @@ class TFindRegisteredValue final : public TFiler {
   ReadFn found_;
 };
 
-std::int64_t OrdinalValue(const TEntryContext& ctx, const TPropInfo& prop) {
+// The number an ordinal property takes for the stored value.
+std::int64_t ParseOrdinal(const TEntryContext& ctx, const TPropInfo& prop) {
   const TStoredValue& v = ctx.Value;
   const bool is_ident = v.ValueKind == TStoredValue::Kind::Ident;
   const bool is_int = v.ValueKind == TStoredValue::Kind::Integer;
@@ -93,19 +95,21 @@ std::int64_t OrdinalValue(const TEntryContext& ctx, const TPropInfo& prop) {
         for (const auto& [value, name] : *prop.Idents) {
           if (SameText(name, v.Text)) return value;
         }
-        ctx.Fail("Invalid property value " + v.Text);
+        ctx.Fail(TReadErrorCode::InvalidValue, "Invalid property value " + v.Text);
       }
       if (!is_int) ctx.Expected("an integer");
-      if (v.Int < INT32_MIN || v.Int > INT32_MAX) ctx.Fail("Integer out of range: " + std::to_string(v.Int));
+      if (v.Int < INT32_MIN || v.Int > INT32_MAX)
+        ctx.Fail(TReadErrorCode::OutOfRange, "Integer out of range: " + std::to_string(v.Int));
       return v.Int;
     case TPropKind::Color:
       if (is_ident) {
         if (const auto color = IdentToColor(v.Text)) return *color;
-        ctx.Fail("Invalid colour " + v.Text);
+        ctx.Fail(TReadErrorCode::InvalidValue, "Invalid colour " + v.Text);
       }
       if (!is_int) ctx.Expected("a colour");
       // Hexadecimal colours ($80000005) are written unsigned; keep their 32 bits.
-      if (v.Int < INT32_MIN || v.Int > UINT32_MAX) ctx.Fail("Colour out of range: " + std::to_string(v.Int));
+      if (v.Int < INT32_MIN || v.Int > UINT32_MAX)
+        ctx.Fail(TReadErrorCode::OutOfRange, "Colour out of range: " + std::to_string(v.Int));
       return static_cast<TColor>(static_cast<std::uint32_t>(v.Int));
     case TPropKind::Boolean:
       if (is_ident && SameText(v.Text, "True")) return 1;
@@ -116,33 +120,36 @@ std::int64_t OrdinalValue(const TEntryContext& ctx, const TPropInfo& prop) {
       for (std::size_t i = 0; i < prop.Enum->Names.size(); ++i) {
         if (SameText(prop.Enum->Names[i], v.Text)) return static_cast<std::int64_t>(i);
       }
-      ctx.Fail("Invalid property value " + v.Text);
+      ctx.Fail(TReadErrorCode::InvalidValue, "Invalid property value " + v.Text);
     case TPropKind::Set: {
       if (v.ValueKind != TStoredValue::Kind::Set) ctx.Expected("a set");
       std::uint64_t bits = 0;
       for (const std::string& member : v.Members) {
         std::size_t i = 0;
         while (i < prop.Enum->Names.size() && i < 64 && !SameText(prop.Enum->Names[i], member)) ++i;
-        if (i == prop.Enum->Names.size() || i == 64) ctx.Fail("Invalid set member " + member);
+        if (i == prop.Enum->Names.size() || i == 64)
+          ctx.Fail(TReadErrorCode::InvalidValue, "Invalid set member " + member);
         bits |= std::uint64_t{1} << i;
       }
       return static_cast<std::int64_t>(bits);
     }
     default: break;
   }
-  ctx.Fail("Invalid property value");
+  ctx.Fail(TReadErrorCode::InvalidValue, "Invalid property value");
 }
 
 // The component class a description object names.
 const TClassInfo& ComponentClass(std::string_view class_name, const TSourcePos& pos) {
   const TClassInfo* cls = FindClass(class_name);
   if (!cls) {
-    throw EReadError(pos, "Class " + std::string(class_name) +
-                              " not found: it is not registered (a program's own class registers with "
-                              "DEFINE_CLASS_INFO, in a source file the program links)");
+    throw EReadError(TReadErrorCode::UnknownClass, pos,
+                     "Class " + std::string(class_name) +
+                         " not found: it is not registered (a program's own class registers with "
+                         "DEFINE_CLASS_INFO, in a source file the program links)");
   }
   if (!cls->InheritsFrom(TComponent::StaticClass()) || !cls->CanConstruct())
-    throw EReadError(pos, "Class " + std::string(class_name) + " is not a component class");
+    throw EReadError(TReadErrorCode::NotAComponentClass, pos,
+                     "Class " + std::string(class_name) + " is not a component class");
   return *cls;
 }
 
@@ -151,7 +158,8 @@ TComponent* Construct(const TClassInfo& cls, const TSourcePos& pos, TComponent* 
   try {
     return cls.Construct(owner);
   } catch (const Exception& e) {
-    throw EReadError(pos, "Error creating " + std::string(cls.Name()) + ": " + e.Message());
+    throw EReadError(TReadErrorCode::CreationFailed, pos,
+                     "Error creating " + std::string(cls.Name()) + ": " + e.Message());
   }
 }
 
@@ -191,7 +199,8 @@ class TComponentReader final : public TDescriptionSink {
       // reading its own description) takes the values; a second one of the
       // same name in this description is an error.
       if (&c->ClassType() != &cls || std::find(read_.begin(), read_.end(), c) != read_.end())
-        throw EReadError(pos, "A component named " + std::string(name) + " already exists");
+        throw EReadError(TReadErrorCode::DuplicateName, pos,
+                         "A component named " + std::string(name) + " already exists");
     } else {
       c = Construct(cls, pos, root_);
       created_.push_back(c);
@@ -210,7 +219,7 @@ class TComponentReader final : public TDescriptionSink {
     } catch (const EReadError&) {
       throw;
     } catch (const Exception& e) {
-      ctx.Fail(e.Message());  // a write accessor refused the value loudly
+      ctx.Fail(TReadErrorCode::ValueRefused, e.Message());  // a write accessor refused the value loudly
     }
   }
 
@@ -272,7 +281,8 @@ class TComponentReader final : public TDescriptionSink {
     for (const TClassInfo* c = &root_->ClassType(); c; c = c->Parent()) {
       if (SameText(c->Name(), class_name)) return;
     }
-    throw EReadError(pos, "Cannot read a " + std::string(class_name) + " into a " + std::string(root_->ClassName()));
+    throw EReadError(TReadErrorCode::WrongRootClass, pos,
+                     "Cannot read a " + std::string(class_name) + " into a " + std::string(root_->ClassName()));
   }
 
   void ApplyEntry(const TEntryContext& ctx, TComponent& component) {
@@ -283,9 +293,11 @@ class TComponentReader final : public TDescriptionSink {
     std::size_t start = 0;
     for (std::size_t dot = name.find('.'); dot != std::string_view::npos; dot = name.find('.', start)) {
       const TPropInfo* prop = target->ClassType().FindProperty(name.substr(start, dot - start));
-      if (!prop || prop->Kind != TPropKind::Object) ctx.Fail("Property " + std::string(name) + " does not exist");
+      if (!prop || prop->Kind != TPropKind::Object)
+        ctx.Fail(TReadErrorCode::UnknownProperty, "Property " + std::string(name) + " does not exist");
       target = prop->GetObject(*target);
-      if (!target) ctx.Fail("Property " + std::string(name.substr(0, dot)) + " holds no object");
+      if (!target)
+        ctx.Fail(TReadErrorCode::UnknownProperty, "Property " + std::string(name.substr(0, dot)) + " holds no object");
       start = dot + 1;
     }
     const std::string_view last = name.substr(start);
@@ -309,7 +321,7 @@ class TComponentReader final : public TDescriptionSink {
     TFindRegisteredValue finder(last);
     target.RegisterStoredValues(finder);
     if (!finder.Found()) {
-      if (required) ctx.Fail("Property " + std::string(ctx.Name) + " does not exist");
+      if (required) ctx.Fail(TReadErrorCode::UnknownProperty, "Property " + std::string(ctx.Name) + " does not exist");
       return;
     }
     TEntryValueReader reader(ctx);
@@ -334,8 +346,9 @@ class TComponentReader final : public TDescriptionSink {
         prop.SetString(target, v.Text);
         return;
       case TPropKind::Object:
-        ctx.Fail("Invalid property value: " + std::string(prop.Name) + " is an object; its values are named " +
-                 std::string(prop.Name) + ".<value>");
+        ctx.Fail(TReadErrorCode::TypeMismatch, "Invalid property value: " + std::string(prop.Name) +
+                                                   " is an object; its values are named " + std::string(prop.Name) +
+                                                   ".<value>");
       case TPropKind::Component:
         if (v.ValueKind != TStoredValue::Kind::Ident) ctx.Expected("a component name");
         AddFixup(ctx, target, prop);
@@ -347,14 +360,17 @@ class TComponentReader final : public TDescriptionSink {
           return;
         }
         const TMethodInfo* method = root_->ClassType().FindMethod(v.Text);
-        if (!method) ctx.Fail("Method " + v.Text + " not found in " + std::string(root_->ClassName()));
+        if (!method)
+          ctx.Fail(TReadErrorCode::UnknownMethod,
+                   "Method " + v.Text + " not found in " + std::string(root_->ClassName()));
         if (method->EventType != prop.EventType)
-          ctx.Fail("Method " + v.Text + " does not fit event " + std::string(prop.Name));
+          ctx.Fail(TReadErrorCode::MethodMismatch,
+                   "Method " + v.Text + " does not fit event " + std::string(prop.Name));
         // The method's thunk expects the address of the whole root object.
         prop.SetMethod(target, TMethod{dynamic_cast<void*>(root_), method->Code});
         return;
       }
-      default: prop.SetOrdinal(target, OrdinalValue(ctx, prop)); return;
+      default: prop.SetOrdinal(target, ParseOrdinal(ctx, prop)); return;
     }
   }
 
@@ -366,9 +382,11 @@ class TComponentReader final : public TDescriptionSink {
   // A name set through a value must still be one the description could hold
   // in its heading, and unique among the root's components.
   void CheckNewName(const TEntryContext& ctx, const TPersistent& target, const std::string& name) const {
-    if (!name.empty() && !IsComponentName(name)) ctx.Fail("Invalid component name '" + name.substr(0, 40) + "'");
+    if (!name.empty() && !IsComponentName(name))
+      ctx.Fail(TReadErrorCode::InvalidName, "Invalid component name '" + name.substr(0, 40) + "'");
     const TComponent* same = root_->FindComponent(name);
-    if (same && same != &target) ctx.Fail("A component named " + name + " already exists");
+    if (same && same != &target)
+      ctx.Fail(TReadErrorCode::DuplicateName, "A component named " + name + " already exists");
   }
 
   // Resolved once every component of the description exists. The same
@@ -390,15 +408,16 @@ class TComponentReader final : public TDescriptionSink {
       if (!SameText(name, "nil")) {
         found = root_->FindComponent(name);
         if (!found && SameText(root_->Name(), name)) found = root_;
-        if (!found) ctx.Fail("Component " + name + " not found");
+        if (!found) ctx.Fail(TReadErrorCode::UnknownComponent, "Component " + name + " not found");
         if (!found->InheritsFrom(f.Prop->ValueClass()))
-          ctx.Fail("Invalid property value: " + name + " is a " + std::string(found->ClassName()) + ", not a " +
-                   std::string(f.Prop->ValueClass().Name()));
+          ctx.Fail(TReadErrorCode::TypeMismatch, "Invalid property value: " + name + " is a " +
+                                                     std::string(found->ClassName()) + ", not a " +
+                                                     std::string(f.Prop->ValueClass().Name()));
       }
       try {
         f.Prop->SetObject(*f.Target, found);
       } catch (const Exception& e) {
-        ctx.Fail(e.Message());
+        ctx.Fail(TReadErrorCode::ValueRefused, e.Message());
       }
     }
   }

@@ -37,7 +37,8 @@ std::string PropPath(const TPersistent& obj, const TPropInfo& prop) {
   return std::string(obj.ClassName()) + "." + std::string(prop.Name);
 }
 
-TStoredValue OrdinalValue(const TPersistent& obj, const TPropInfo& prop, std::int64_t v) {
+// The stored value of an ordinal property's number.
+TStoredValue FormatOrdinal(const TPersistent& obj, const TPropInfo& prop, std::int64_t v) {
   switch (prop.Kind) {
     case TPropKind::Integer:
       if (prop.Idents) {
@@ -147,7 +148,7 @@ class TComponentWriter {
         default: {
           const std::int64_t v = prop->GetOrdinal(obj);
           if (prop->DefaultValue && v == *prop->DefaultValue && !DiffersFromFresh(obj, *prop, v, path, fresh)) break;
-          add(OrdinalValue(obj, *prop, v));
+          add(FormatOrdinal(obj, *prop, v));
           break;
         }
       }

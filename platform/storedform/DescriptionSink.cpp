@@ -63,8 +63,8 @@ std::size_t ValueTextBound(const TStoredValue& v, std::size_t indent) {
 }  // namespace
 
 void TDescriptionBudget::Object(const TSourcePos& pos, int depth, std::string_view class_name, std::string_view name) {
-  if (depth > limits::kMaxDepth) throw EReadError(pos, "Objects nested too deeply");
-  if (++objects_ > limits::kMaxObjects) throw EReadError(pos, "Too many objects");
+  if (depth > limits::kMaxDepth) throw EReadError(TReadErrorCode::TooDeep, pos, "Objects nested too deeply");
+  if (++objects_ > limits::kMaxObjects) throw EReadError(TReadErrorCode::TooMany, pos, "Too many objects");
   // "object Name: Class\n" and "end\n", indented.
   Add(pos, 2 * (2 * static_cast<std::size_t>(depth - 1)) + 7 + name.size() + 2 + class_name.size() + 1 + 4);
 }
@@ -76,5 +76,5 @@ void TDescriptionBudget::Value(const TSourcePos& pos, int depth, std::string_vie
 
 void TDescriptionBudget::Add(const TSourcePos& pos, std::size_t bytes) {
   text_size_ += bytes;
-  if (text_size_ > limits::kMaxText) throw EReadError(pos, "Description too large");
+  if (text_size_ > limits::kMaxText) throw EReadError(TReadErrorCode::TooLarge, pos, "Description too large");
 }

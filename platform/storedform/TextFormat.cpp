@@ -58,7 +58,7 @@ class TLexer {
       while (pos_ < text_.size() && IsIdentChar(text_[pos_])) ++pos_;
       column_ += static_cast<int>(pos_ - start);
       t.Text = text_.substr(start, pos_ - start);
-      if (t.Text.size() > limits::kMaxIdent) Fail(t.Pos, "Identifier too long");
+      if (t.Text.size() > limits::kMaxIdent) Fail(TReadErrorCode::TooLong, t.Pos, "Identifier too long");
     } else if (IsDigit(c) || ((c == '-' || c == '+') && pos_ + 1 < text_.size() && IsDigit(text_[pos_ + 1]))) {
       Number(t);
     } else if (c == '$') {
@@ -66,13 +66,13 @@ class TLexer {
     } else if (c == '\'' || c == '#') {
       t.TokenKind = TToken::Kind::String;
       t.Text = {};
-      StringPieces(t.Decoded);
+      DecodeStringPieces(t.Decoded);
     } else if (c == '=' || c == ':' || c == '.' || c == ',' || c == '[' || c == ']' || c == '+' || c == '-') {
       t.TokenKind = TToken::Kind::Symbol;
       t.Text = text_.substr(pos_, 1);
       Advance();
     } else {
-      Fail(t.Pos, "Invalid character " + Describe(c));
+      Fail(TReadErrorCode::InvalidCharacter, t.Pos, "Invalid character " + Describe(c));
     }
   }
 
@@ -83,7 +83,9 @@ class TLexer {
     return "#" + std::to_string(u);
   }
 
-  [[noreturn]] static void Fail(const TSourcePos& pos, const std::string& problem) { throw EReadError(pos, problem); }
+  [[noreturn]] static void Fail(TReadErrorCode code, const TSourcePos& pos, const std::string& problem) {
+    throw EReadError(code, pos, problem);
+  }
 
   TSourcePos Here() const {
     TSourcePos p = TSourcePos::InText(line_, column_);
@@ -143,12 +145,15 @@ class TLexer {
       if (pos_ < text_.size() && (text_[pos_] == '-' || text_[pos_] == '+')) Step();
       Digits();
     }
-    if (pos_ < text_.size() && (IsIdentStart(text_[pos_]) || text_[pos_] == '.')) Fail(Here(), "Invalid number");
+    if (pos_ < text_.size() && (IsIdentStart(text_[pos_]) || text_[pos_] == '.'))
+      Fail(TReadErrorCode::InvalidNumber, Here(), "Invalid number");
     t.Text = text_.substr(start, pos_ - start);
     if (is_float) {
       t.TokenKind = TToken::Kind::Float;
       const std::optional<long double> value = TextToFloat(t.Text);
-      if (!value) Fail(t.Pos, "Invalid floating-point number " + std::string(t.Text.substr(0, 40)));
+      if (!value)
+        Fail(TReadErrorCode::InvalidNumber, t.Pos,
+             "Invalid floating-point number " + std::string(t.Text.substr(0, 40)));
       t.Real = *value;
       return;
     }
@@ -156,7 +161,7 @@ class TLexer {
     const char* first = t.Text.data() + (t.Text[0] == '+');
     const auto res = std::from_chars(first, t.Text.data() + t.Text.size(), t.Int);
     if (res.ec != std::errc() || res.ptr != t.Text.data() + t.Text.size())
-      Fail(t.Pos, "Integer out of range: " + std::string(t.Text.substr(0, 40)));
+      Fail(TReadErrorCode::OutOfRange, t.Pos, "Integer out of range: " + std::string(t.Text.substr(0, 40)));
   }
 
   void HexNumber(TToken& t) {
@@ -166,21 +171,22 @@ class TLexer {
     std::uint64_t value = 0;
     const auto res = std::from_chars(text_.data() + start, text_.data() + pos_, value, 16);
     if (pos_ == start || res.ec != std::errc() || value > static_cast<std::uint64_t>(INT64_MAX))
-      Fail(t.Pos, "Invalid hexadecimal number");
-    if (pos_ < text_.size() && IsIdentStart(text_[pos_])) Fail(Here(), "Invalid number");
+      Fail(TReadErrorCode::InvalidNumber, t.Pos, "Invalid hexadecimal number");
+    if (pos_ < text_.size() && IsIdentStart(text_[pos_])) Fail(TReadErrorCode::InvalidNumber, Here(), "Invalid number");
     t.TokenKind = TToken::Kind::Integer;
     t.Int = static_cast<std::int64_t>(value);
     t.Text = text_.substr(start - 1, pos_ - start + 1);
   }
 
-  // Adjacent 'quoted' and #nnn pieces, decoded to UTF-8.
-  void StringPieces(std::string& out) {
+  // Adjacent 'quoted' and #nnn pieces, decoded to UTF-8 as one string.
+  void DecodeStringPieces(std::string& out) {
     while (pos_ < text_.size() && (text_[pos_] == '\'' || text_[pos_] == '#')) {
       if (text_[pos_] == '\'') {
         const TSourcePos open = Here();
         Advance();
         while (true) {
-          if (pos_ >= text_.size() || text_[pos_] == '\n' || text_[pos_] == '\r') Fail(open, "Unterminated string");
+          if (pos_ >= text_.size()) Fail(TReadErrorCode::Truncated, open, "Unterminated string");
+          if (text_[pos_] == '\n' || text_[pos_] == '\r') Fail(TReadErrorCode::Syntax, open, "Unterminated string");
           if (text_[pos_] == '\'') {
             Advance();
             if (pos_ < text_.size() && text_[pos_] == '\'') {
@@ -195,7 +201,7 @@ class TLexer {
           while (pos_ < text_.size() && text_[pos_] != '\'' && text_[pos_] != '\n' && text_[pos_] != '\r') ++pos_;
           column_ += static_cast<int>(pos_ - start);
           out.append(text_.substr(start, pos_ - start));
-          if (out.size() > limits::kMaxString) Fail(Here(), "String too long");
+          if (out.size() > limits::kMaxString) Fail(TReadErrorCode::TooLong, Here(), "String too long");
         }
       } else {
         const TSourcePos hash = Here();
@@ -206,10 +212,11 @@ class TLexer {
         while (pos_ < text_.size() && (hex ? IsHexDigit(text_[pos_]) : IsDigit(text_[pos_]))) Advance();
         std::uint32_t cp = 0;
         const auto res = std::from_chars(text_.data() + start, text_.data() + pos_, cp, hex ? 16 : 10);
-        if (pos_ == start || res.ec != std::errc() || !IsScalarValue(cp)) Fail(hash, "Invalid character code");
+        if (pos_ == start || res.ec != std::errc() || !IsScalarValue(cp))
+          Fail(TReadErrorCode::InvalidCharacter, hash, "Invalid character code");
         AppendUtf8(out, cp);
       }
-      if (out.size() > limits::kMaxString) Fail(Here(), "String too long");
+      if (out.size() > limits::kMaxString) Fail(TReadErrorCode::TooLong, Here(), "String too long");
     }
   }
 
@@ -225,11 +232,18 @@ class TTextParser {
 
   void Run() {
     Object(1);
-    if (Peek().TokenKind != TToken::Kind::End) Fail(Peek(), "Expected end of description");
+    if (Peek().TokenKind != TToken::Kind::End)
+      Fail(TReadErrorCode::TrailingData, Peek(), "Expected end of description");
   }
 
  private:
-  [[noreturn]] static void Fail(const TToken& at, const std::string& problem) { throw EReadError(at.Pos, problem); }
+  [[noreturn]] static void Fail(TReadErrorCode code, const TToken& at, const std::string& problem) {
+    throw EReadError(code, at.Pos, problem);
+  }
+  // A token the grammar does not allow there; at the end of the input, the description was cut short.
+  [[noreturn]] static void Unexpected(const TToken& at, const std::string& problem) {
+    Fail(at.TokenKind == TToken::Kind::End ? TReadErrorCode::Truncated : TReadErrorCode::Syntax, at, problem);
+  }
 
   // Two tokens of lookahead at most: the keywords need to see the one after.
   TToken& Peek(std::size_t ahead = 0) {
@@ -257,11 +271,12 @@ class TTextParser {
   }
   static bool IsSymbol(const TToken& t, char c) { return t.TokenKind == TToken::Kind::Symbol && t.Text[0] == c; }
   void Expect(char c) {
-    if (!IsSymbol(Peek(), c)) Fail(Peek(), std::string("Expected '") + c + "' but found " + Found(Peek()));
+    if (!IsSymbol(Peek(), c)) Unexpected(Peek(), std::string("Expected '") + c + "' but found " + Found(Peek()));
     Take();
   }
   std::string_view ExpectIdent(const char* what) {
-    if (Peek().TokenKind != TToken::Kind::Ident) Fail(Peek(), std::string("Expected ") + what + " but found " + Found(Peek()));
+    if (Peek().TokenKind != TToken::Kind::Ident)
+      Unexpected(Peek(), std::string("Expected ") + what + " but found " + Found(Peek()));
     return Take().Text;
   }
   bool IsKeyword(std::string_view word) {
@@ -273,7 +288,7 @@ class TTextParser {
 
   void Object(int depth) {
     const TSourcePos pos = Peek().Pos;
-    if (!IsKeyword("object")) Fail(Peek(), "Expected 'object' but found " + Found(Peek()));
+    if (!IsKeyword("object")) Unexpected(Peek(), "Expected 'object' but found " + Found(Peek()));
     Take();
     const TSourcePos first_pos = Peek().Pos;
     std::string_view name;
@@ -283,7 +298,8 @@ class TTextParser {
       name = class_name;
       class_name = ExpectIdent("a class name");
       // A reference to it would read back as a float.
-      if (IsFloatWord(name)) throw EReadError(first_pos, "Invalid component name '" + std::string(name) + "'");
+      if (IsFloatWord(name))
+        throw EReadError(TReadErrorCode::InvalidName, first_pos, "Invalid component name '" + std::string(name) + "'");
     }
     budget_.Object(pos, depth, class_name, name);
     sink_.BeginObject(class_name, name, pos);
@@ -291,8 +307,9 @@ class TTextParser {
     while (!IsKeyword("end")) {
       if (!IsKeyword("object")) {
         // The binary form, and every reader of it, keeps an object's values before its objects.
-        if (Peek().TokenKind == TToken::Kind::Ident) Fail(Peek(), "Values must come before the objects inside");
-        Fail(Peek(), "Expected 'object' or 'end' but found " + Found(Peek()));
+        if (Peek().TokenKind == TToken::Kind::Ident)
+          Fail(TReadErrorCode::Syntax, Peek(), "Values must come before the objects inside");
+        Unexpected(Peek(), "Expected 'object' or 'end' but found " + Found(Peek()));
       }
       Object(depth + 1);
     }
@@ -307,7 +324,7 @@ class TTextParser {
       Take();
       name_ += '.';
       name_ += ExpectIdent("a value name after '.'");
-      if (name_.size() > limits::kMaxIdent) Fail(Peek(), "Value name too long");
+      if (name_.size() > limits::kMaxIdent) Fail(TReadErrorCode::TooLong, Peek(), "Value name too long");
     }
     Expect('=');
     Value();
@@ -333,11 +350,11 @@ class TTextParser {
         v.Text = std::move(t.Decoded);
         while (IsSymbol(Peek(), '+')) {
           Take();
-          if (Peek().TokenKind != TToken::Kind::String) Fail(Peek(), "Expected a string after '+'");
+          if (Peek().TokenKind != TToken::Kind::String) Unexpected(Peek(), "Expected a string after '+'");
           v.Text += Take().Decoded;
-          if (v.Text.size() > limits::kMaxString) throw EReadError(pos, "String too long");
+          if (v.Text.size() > limits::kMaxString) throw EReadError(TReadErrorCode::TooLong, pos, "String too long");
         }
-        if (!IsValidUtf8(v.Text)) throw EReadError(pos, "String is not valid UTF-8");
+        if (!IsValidUtf8(v.Text)) throw EReadError(TReadErrorCode::InvalidUtf8, pos, "String is not valid UTF-8");
         return;
       }
       case TToken::Kind::Ident:
@@ -360,7 +377,7 @@ class TTextParser {
         break;
       case TToken::Kind::End: break;
     }
-    Fail(t, "Expected a value but found " + Found(t));
+    Unexpected(t, "Expected a value but found " + Found(t));
   }
 
   void SetValue() {
@@ -369,7 +386,7 @@ class TTextParser {
     members.clear();
     if (!IsSymbol(Peek(), ']')) {
       while (true) {
-        if (members.size() >= limits::kMaxSetMembers) Fail(Peek(), "Too many set members");
+        if (members.size() >= limits::kMaxSetMembers) Fail(TReadErrorCode::TooMany, Peek(), "Too many set members");
         members.emplace_back(ExpectIdent("a set member"));
         if (!IsSymbol(Peek(), ',')) break;
         Take();
@@ -392,8 +409,8 @@ class TTextParser {
 
 constexpr std::size_t kPieceWidth = 64;  // characters of one string piece before the text form splits it
 
-// Encodes one string as pieces of at most about kPieceWidth characters.
-std::vector<std::string> StringPieces(std::string_view text) {
+// Encodes one string as 'quoted' and #nnn pieces of at most about kPieceWidth characters.
+std::vector<std::string> EncodeStringPieces(std::string_view text) {
   std::vector<std::string> pieces(1);
   bool quoted = false;
   const auto close = [&] {
@@ -442,7 +459,7 @@ void WriteValue(std::string& out, const TStoredValue& v, const std::string& inde
       out += ']';
       break;
     case TStoredValue::Kind::String: {
-      const std::vector<std::string> pieces = StringPieces(v.Text);
+      const std::vector<std::string> pieces = EncodeStringPieces(v.Text);
       if (pieces.size() == 1) {
         out += ' ';
         out += pieces[0];
@@ -499,7 +516,8 @@ class TTextWriter final : public TDescriptionSink {
 }  // namespace
 
 void ParseText(std::string_view text, TDescriptionSink& sink) {
-  if (text.size() > limits::kMaxText) throw EReadError(TSourcePos::InText(1, 1), "Description too large");
+  if (text.size() > limits::kMaxText)
+    throw EReadError(TReadErrorCode::TooLarge, TSourcePos::InText(1, 1), "Description too large");
   TTextParser(text, sink).Run();
 }
 

@@ -198,86 +198,107 @@ TEST(StoredEncodings, HandEditedTextForms) {
   }
 }
 
-void ExpectReadError(std::string_view data, const std::string& where, const std::string& problem,
+void ExpectReadError(std::string_view data, const std::string& where, TReadErrorCode code, const std::string& problem,
                      TStoredObject (*parse)(std::string_view) = ParseDescription) {
   try {
     parse(data);
     ADD_FAILURE() << "no error for " << testing::PrintToString(std::string(data));
   } catch (const EReadError& e) {
     EXPECT_EQ(e.Position().ToString(), where) << e.what();
+    EXPECT_EQ(e.Code(), code) << e.what();
     EXPECT_NE(e.Problem().find(problem), std::string::npos) << e.what();
   }
 }
 
 TEST(StoredEncodings, MalformedTextNamesLineColumnAndProblem) {
+  using enum TReadErrorCode;
   struct Case {
     const char* text;
     const char* where;
+    TReadErrorCode code;
     const char* problem;
   };
   const Case cases[] = {
-      {"", "1:1", "Expected 'object' but found end of file"},
-      {"object A: TA\n  X = 1\n", "3:1", "Expected a value name or 'end' but found end of file"},
-      {"object A: TA\n  X 1\nend", "2:5", "Expected '='"},
-      {"object A: TA\n  X = 'abc\nend", "2:7", "Unterminated string"},
-      {"object A: TA\n  X = 1.5.3\nend", "2:10", "Invalid number"},
-      {"object A: TA\n  X = 99999999999999999999\nend", "2:7", "Integer out of range"},
-      {"object A: TA\n  X = #55296\nend", "2:7", "Invalid character code"},  // a surrogate
-      {"object A: TA\n  X = '\xC3('\nend", "2:7", "not valid UTF-8"},
-      {"object A: TA\n  X = 'a' +\nend", "3:1", "Expected a string after '+'"},
-      {"object A: TA\n  X = [a,]\nend", "2:10", "Expected a set member"},
-      {"object A: TA\n  X = @\nend", "2:7", "Invalid character '@'"},
-      {"object A: TA\n  X. = 1\nend", "2:6", "Expected a value name after '.'"},
-      {"object A: TA\nend\nend", "3:1", "Expected end of description"},
-      {"object A: TA\n  X = =\nend", "2:7", "Expected a value but found '='"},
+      {"", "1:1", Truncated, "Expected 'object' but found end of file"},
+      {"object A: TA\n  X = 1\n", "3:1", Truncated, "Expected a value name or 'end' but found end of file"},
+      {"object A: TA\n  X 1\nend", "2:5", Syntax, "Expected '='"},
+      {"object A: TA\n  X = 'abc\nend", "2:7", Syntax, "Unterminated string"},
+      {"object A: TA\n  X = 'abc", "2:7", Truncated, "Unterminated string"},
+      {"object A: TA\n  X = 1.5.3\nend", "2:10", InvalidNumber, "Invalid number"},
+      {"object A: TA\n  X = 99999999999999999999\nend", "2:7", OutOfRange, "Integer out of range"},
+      {"object A: TA\n  X = #55296\nend", "2:7", InvalidCharacter, "Invalid character code"},  // a surrogate
+      {"object A: TA\n  X = '\xC3('\nend", "2:7", InvalidUtf8, "not valid UTF-8"},
+      {"object A: TA\n  X = 'a' +\nend", "3:1", Syntax, "Expected a string after '+'"},
+      {"object A: TA\n  X = [a,]\nend", "2:10", Syntax, "Expected a set member"},
+      {"object A: TA\n  X = @\nend", "2:7", InvalidCharacter, "Invalid character '@'"},
+      {"object A: TA\n  X. = 1\nend", "2:6", Syntax, "Expected a value name after '.'"},
+      {"object A: TA\nend\nend", "3:1", TrailingData, "Expected end of description"},
+      {"object A: TA\n  X = =\nend", "2:7", Syntax, "Expected a value but found '='"},
       // The first error wins, however bad what follows it is: nothing after it is read.
-      {"object A: TA\n  X 1\n@'", "2:5", "Expected '='"},
+      {"object A: TA\n  X 1\n@'", "2:5", Syntax, "Expected '='"},
       // A reference to a component named like a float would read back as the float.
-      {"object NAN: TA\nend", "1:8", "Invalid component name 'NAN'"},
-      {"object A: TA\n  object inf: TB\n  end\nend", "2:10", "Invalid component name 'inf'"},
-      {"object A: TA\n  object B: TB\n  end\n  X = 1\nend", "4:3", "Values must come before the objects inside"},
-      {"object A: TA\n  object B: TB\n  end\n  1\nend", "4:3", "Expected 'object' or 'end' but found '1'"},
+      {"object NAN: TA\nend", "1:8", InvalidName, "Invalid component name 'NAN'"},
+      {"object A: TA\n  object inf: TB\n  end\nend", "2:10", InvalidName, "Invalid component name 'inf'"},
+      {"object A: TA\n  object B: TB\n  end\n  X = 1\nend", "4:3", Syntax,
+       "Values must come before the objects inside"},
+      {"object A: TA\n  object B: TB\n  end\n  1\nend", "4:3", Syntax, "Expected 'object' or 'end' but found '1'"},
       // Lines end with LF, CR LF or CR; a byte-order mark does not count as a column.
-      {"object A: TA\r  X 1\rend", "2:5", "Expected '='"},
-      {"object A: TA\r\n\r\n  X 1\r\nend", "3:5", "Expected '='"},
-      {"\xEF\xBB\xBFobject A: TA\n  X 1\nend", "2:5", "Expected '='"},
-      {"\xEF\xBBobject A: TA\nend", "1:1", "Invalid character #239"},
+      {"object A: TA\r  X 1\rend", "2:5", Syntax, "Expected '='"},
+      {"object A: TA\r\n\r\n  X 1\r\nend", "3:5", Syntax, "Expected '='"},
+      {"\xEF\xBB\xBFobject A: TA\n  X 1\nend", "2:5", Syntax, "Expected '='"},
+      {"\xEF\xBBobject A: TA\nend", "1:1", InvalidCharacter, "Invalid character #239"},
   };
-  for (const Case& c : cases) ExpectReadError(c.text, c.where, c.problem);
+  for (const Case& c : cases) ExpectReadError(c.text, c.where, c.code, c.problem);
 
   std::string deep;
   for (int i = 0; i < 40; ++i) deep += "object A: TA\n";
-  ExpectReadError(deep, "33:1", "Objects nested too deeply");
+  ExpectReadError(deep, "33:1", TooDeep, "Objects nested too deeply");
+
+  // The other limits, each one past its end.
+  namespace limits = description_limits;
+  ExpectReadError("object A: TA\n  " + std::string(limits::kMaxIdent + 1, 'X') + " = 1\nend", "2:3", TooLong,
+                  "Identifier too long");
+  std::string members;
+  for (std::size_t i = 0; i <= limits::kMaxSetMembers; ++i) members += "a,";
+  ExpectReadError("object A: TA\n  X = [" + members + "a]\nend", "2:" + std::to_string(8 + 2 * limits::kMaxSetMembers),
+                  TooMany, "Too many set members");
+  std::string siblings = "object A: TA\n";
+  for (std::size_t i = 0; i < limits::kMaxObjects; ++i) siblings += "object B: TB\nend\n";
+  ExpectReadError(siblings + "end", std::to_string(2 * limits::kMaxObjects) + ":1", TooMany, "Too many objects");
 }
 
 TEST(StoredEncodings, MalformedBinaryNamesOffsetAndProblem) {
   using namespace std::string_literals;
   const std::string sig(kBinarySignature);
+  using enum TReadErrorCode;
   struct Case {
     std::string data;
     const char* where;
+    TReadErrorCode code;
     const char* problem;
   };
   const Case cases[] = {
-      {sig + "\x02TA\x00\x01V\x0E"s, "offset 11", "Invalid value tag 14"},
-      {sig + "\x02TA\x00\x01V\x05\0\0\0\0\0\0\0\0\xFF\x3F\0\0"s, "offset 12", "Invalid extended float"},
-      {sig + "\x02TA\x00\x01V\x06\xFF\xFF\xFF\x7F"s, "offset 11", "String too long"},
-      {sig + "\x02TA\x00\x01V\x06\x02\0\0\0\xC3(\0\0"s, "offset 16", "not valid UTF-8"},
-      {sig + "\x02"s + "1A"s, "offset 5", "Invalid class name"},
-      {sig + "\x02TA\x00\x02V.\x01\x01\0\0"s, "offset 9", "Invalid value name"},
-      {sig + "\x02TA\x00\x00\x00\x00"s, "offset 11", "Data after the end"},
-      {sig + "\x02TA\x00\x01V\x07\x03INF\0\0"s, "offset 11", "Invalid identifier"},
-      {sig + "\x02TA\x00\x01V\x01"s, "offset 12", "Unexpected end of data"},
-      {sig + "\x02TA\x03NaN\x00\x00"s, "offset 8", "Invalid component name 'NaN'"},
+      {sig + "\x02TA\x00\x01V\x0E"s, "offset 11", Syntax, "Invalid value tag 14"},
+      {sig + "\x02TA\x00\x01V\x05\0\0\0\0\0\0\0\0\xFF\x3F\0\0"s, "offset 12", InvalidNumber, "Invalid extended float"},
+      {sig + "\x02TA\x00\x01V\x06\xFF\xFF\xFF\x7F"s, "offset 11", TooLong, "String too long"},
+      {sig + "\x02TA\x00\x01V\x06\x02\0\0\0\xC3(\0\0"s, "offset 16", InvalidUtf8, "not valid UTF-8"},
+      {sig + "\x02"s + "1A"s, "offset 5", InvalidName, "Invalid class name"},
+      {sig + "\x02TA\x00\x02V.\x01\x01\0\0"s, "offset 9", InvalidName, "Invalid value name"},
+      {sig + "\x02TA\x00\x00\x00\x00"s, "offset 11", TrailingData, "Data after the end"},
+      {sig + "\x02TA\x00\x01V\x07\x03INF\0\0"s, "offset 11", InvalidName, "Invalid identifier"},
+      {sig + "\x02TA\x00\x01V\x01"s, "offset 12", Truncated, "Unexpected end of data"},
+      {sig + "\x02TA\x03NaN\x00\x00"s, "offset 8", InvalidName, "Invalid component name 'NaN'"},
   };
-  for (const Case& c : cases) ExpectReadError(c.data, c.where, c.problem);
-  ExpectReadError("OGLF\x02", "offset 4", "Binary description version 2 is not supported", ParseBinary);
-  ExpectReadError("OGLF\x00\x02TA\x00\x00\x00"s, "offset 4", "Binary description version 0 is not supported");
-  ExpectReadError("OGLX", "offset 0", "signature", ParseBinary);
+  for (const Case& c : cases) ExpectReadError(c.data, c.where, c.code, c.problem);
+  ExpectReadError("OGLF\x02", "offset 4", UnsupportedVersion, "Binary description version 2 is not supported",
+                  ParseBinary);
+  ExpectReadError("OGLF\x00\x02TA\x00\x00\x00"s, "offset 4", UnsupportedVersion,
+                  "Binary description version 0 is not supported");
+  ExpectReadError("OGLX", "offset 0", MissingSignature, "signature", ParseBinary);
 
   std::string deep = sig;
   for (int i = 0; i < 40; ++i) deep += "\x02TA\x00\x00"s;
-  ExpectReadError(deep, "offset " + std::to_string(5 + 32 * 5), "Objects nested too deeply");
+  ExpectReadError(deep, "offset " + std::to_string(5 + 32 * 5), TooDeep, "Objects nested too deeply");
 }
 
 TEST(StoredEncodings, TextWithAByteOrderMarkReads) {
@@ -302,6 +323,7 @@ bool Reads(std::string_view data) {
     return true;
   } catch (const EReadError& e) {
     EXPECT_NE(e.Problem().find("Description too large"), std::string::npos) << e.what();
+    EXPECT_EQ(e.Code(), TReadErrorCode::TooLarge) << e.what();
     return false;
   }
 }
@@ -350,7 +372,13 @@ TEST(StoredEncodings, EveryTruncationOfABinaryDescriptionIsAnError) {
   const std::string binary = FormatBinary(ParseText(kSample));
   for (std::size_t length = 0; length < binary.size(); ++length) {
     // Short prefixes lack the signature and would be read as text: parse as binary.
-    EXPECT_THROW(ParseBinary(std::string_view(binary).substr(0, length)), EReadError) << length;
+    try {
+      ParseBinary(std::string_view(binary).substr(0, length));
+      ADD_FAILURE() << "no error at " << length;
+    } catch (const EReadError& e) {
+      const bool has_signature = length >= kBinarySignature.size();
+      EXPECT_EQ(e.Code(), has_signature ? TReadErrorCode::Truncated : TReadErrorCode::MissingSignature) << e.what();
+    }
   }
 }
 

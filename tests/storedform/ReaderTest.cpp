@@ -113,31 +113,36 @@ TEST(StoredReader, ComponentsWhoseNameNoDescriptionCanHoldAreNotWritten) {
 }
 
 TEST(StoredReader, BadDescriptionsEndInOneErrorAndLeaveNoComponents) {
+  using enum TReadErrorCode;
   struct Case {
     const char* holder_values;  // inside the holder's block, after its reference to the camera
+    TReadErrorCode code;
     const char* message;
   };
   const Case cases[] = {
-      {"Foo = 1", "4:5: Error reading Holder.Foo: Property Foo does not exist"},
-      {"Fog.Foo = 1", "4:5: Error reading Holder.Fog.Foo: Property Fog.Foo does not exist"},
-      {"Camera.X = 1", "4:5: Error reading Holder.Camera.X: Property Camera.X does not exist"},
-      {"Fog.Enabled = 1", "4:5: Error reading Holder.Fog.Enabled: Invalid property value: expected True or False, found an integer"},
-      {"Fog.Mode = fmFoo", "4:5: Error reading Holder.Fog.Mode: Invalid property value fmFoo"},
-      {"Fog.Density = 'x'", "4:5: Error reading Holder.Fog.Density: Invalid property value: expected a float, found a string"},
-      {"Fog = 1", "Fog is an object"},
-      {"ColorAmbient.Color = clNoSuch", "Invalid colour clNoSuch"},
-      {"Tag = 4294967296", "Integer out of range"},
-      {"Left = 1.5", "Error reading Holder.Left: Invalid property value: expected an integer, found a float"},
-      {"OnPaint = Nope", "Method Nope not found in TTestRoot"},
-      {"OnPaint = WrongShape", "Method WrongShape does not fit event OnPaint"},
-      {"Camera = Nobody", "4:5: Error reading Holder.Camera: Component Nobody not found"},
-      {"Camera = Holder", "Invalid property value: Holder is a TSettingsHolder, not a TOGLCamera"},
-      {"object Cam: TOGLCamera\n    end", "A component named Cam already exists"},
-      {"Name = 'Cam'", "6:3: A component named Cam already exists"},
-      {"Name = '1st'", "Invalid component name '1st'"},
-      {"Name = 'Inf'", "Invalid component name 'Inf'"},
-      {"object X: TNoSuchClass\n    end", "4:5: Class TNoSuchClass not found: it is not registered"},
-      {"object X: TOGLFog\n    end", "Class TOGLFog is not a component class"},
+      {"Foo = 1", UnknownProperty, "4:5: Error reading Holder.Foo: Property Foo does not exist"},
+      {"Fog.Foo = 1", UnknownProperty, "4:5: Error reading Holder.Fog.Foo: Property Fog.Foo does not exist"},
+      {"Camera.X = 1", UnknownProperty, "4:5: Error reading Holder.Camera.X: Property Camera.X does not exist"},
+      {"Fog.Enabled = 1", TypeMismatch,
+       "4:5: Error reading Holder.Fog.Enabled: Invalid property value: expected True or False, found an integer"},
+      {"Fog.Mode = fmFoo", InvalidValue, "4:5: Error reading Holder.Fog.Mode: Invalid property value fmFoo"},
+      {"Fog.Density = 'x'", TypeMismatch,
+       "4:5: Error reading Holder.Fog.Density: Invalid property value: expected a float, found a string"},
+      {"Fog = 1", TypeMismatch, "Fog is an object"},
+      {"ColorAmbient.Color = clNoSuch", InvalidValue, "Invalid colour clNoSuch"},
+      {"Tag = 4294967296", OutOfRange, "Integer out of range"},
+      {"Left = 1.5", TypeMismatch,
+       "Error reading Holder.Left: Invalid property value: expected an integer, found a float"},
+      {"OnPaint = Nope", UnknownMethod, "Method Nope not found in TTestRoot"},
+      {"OnPaint = WrongShape", MethodMismatch, "Method WrongShape does not fit event OnPaint"},
+      {"Camera = Nobody", UnknownComponent, "4:5: Error reading Holder.Camera: Component Nobody not found"},
+      {"Camera = Holder", TypeMismatch, "Invalid property value: Holder is a TSettingsHolder, not a TOGLCamera"},
+      {"object Cam: TOGLCamera\n    end", DuplicateName, "A component named Cam already exists"},
+      {"Name = 'Cam'", DuplicateName, "6:3: A component named Cam already exists"},
+      {"Name = '1st'", InvalidName, "Invalid component name '1st'"},
+      {"Name = 'Inf'", InvalidName, "Invalid component name 'Inf'"},
+      {"object X: TNoSuchClass\n    end", UnknownClass, "4:5: Class TNoSuchClass not found: it is not registered"},
+      {"object X: TOGLFog\n    end", NotAComponentClass, "Class TOGLFog is not a component class"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.holder_values);
@@ -152,6 +157,7 @@ TEST(StoredReader, BadDescriptionsEndInOneErrorAndLeaveNoComponents) {
       ADD_FAILURE() << "no error";
     } catch (const EReadError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_EQ(e.Code(), c.code) << e.what();
     }
     EXPECT_EQ(root.ComponentCount(), 0);
     EXPECT_FALSE(root.IsLoading());
@@ -170,6 +176,7 @@ TEST(StoredReader, ErrorsInBinaryDescriptionsNameTheByteOffset) {
     EXPECT_FALSE(e.Position().IsText);
     EXPECT_EQ(binary.substr(e.Position().Offset, 4), std::string("\x03" "Foo"));
     EXPECT_EQ(e.Problem(), "Error reading Holder.Foo: Property Foo does not exist");
+    EXPECT_EQ(e.Code(), TReadErrorCode::UnknownProperty);
   }
 }
 

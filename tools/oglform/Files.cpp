@@ -44,7 +44,7 @@ std::string ReadFile(const std::string& path, std::size_t limit) {
   if (S_ISDIR(st.st_mode)) throw Exception(path + " is a directory, not a description");
   std::string data;
   const auto too_large = [&] {
-    return EReadError(TSourcePos::InBinary(limit),
+    return EReadError(TReadErrorCode::TooLarge, TSourcePos::InBinary(limit),
                       "Description too large (the limit is " + std::to_string(limit >> 20) + " MiB)");
   };
   // A regular file's size is known: one buffer of that size, and one byte more

@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
   } catch (const EReadError& e) {
     Expect(std::string_view(e.what()).find("not registered") != std::string_view::npos,
            std::string("unhelpful error: ") + e.what());
+    Expect(e.Code() == TReadErrorCode::UnknownClass, std::string("wrong code for: ") + e.what());
   }
   return failures == 0 ? 0 : 1;
 }
