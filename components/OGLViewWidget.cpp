@@ -247,13 +247,13 @@ class OGLViewWidget::Components {
       const bool is_view = SameName(child.Name, kViewName) && child.ClassName == "TOGLView";
       const bool is_camera = SameName(child.Name, kCameraName) && child.ClassName == "TOGLCamera";
       if (!is_view && !is_camera)
-        throw EReadError(child.Pos, "Object " + child.Name + ": " + child.ClassName + " is not a view setting");
+        throw EReadError(TReadErrorCode::WrongRootClass, child.Pos, "Object " + child.Name + ": " + child.ClassName + " is not a view setting");
       if (!child.Children.empty())
-        throw EReadError(child.Children.front().Pos, "Object " + child.Name + " holds no objects");
+        throw EReadError(TReadErrorCode::WrongRootClass, child.Children.front().Pos, "Object " + child.Name + " holds no objects");
       if (!is_view) continue;
       for (const TStoredEntry& e : child.Entries) {
         if (!IsViewSetting(e.Name) && !SameName(e.Name, "Camera"))
-          throw EReadError(e.Pos, e.Name + " is not a view setting");
+          throw EReadError(TReadErrorCode::UnknownProperty, e.Pos, e.Name + " is not a view setting");
       }
       // The widget's view keeps its own camera.
       std::erase_if(child.Entries, [](const TStoredEntry& e) { return SameName(e.Name, "Camera"); });
