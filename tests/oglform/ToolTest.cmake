@@ -1,5 +1,5 @@
 # Runs oglform on real files: check, dump and convert, and the errors they report.
-#   cmake -DTOOL=path/to/oglform -DWORK=dir -P ToolTest.cmake
+#   cmake -DTOOL=path/to/oglform -DWORK=dir -DDEMO=path/to/Unit1.dfm -P ToolTest.cmake
 function(run expected_rc)
   execute_process(COMMAND ${TOOL} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL expected_rc)
@@ -93,14 +93,12 @@ foreach(command dump convert check)
 endforeach()
 
 # The demonstration's own description, read into its form class.
-if(DEMO)
-  run(0 check ${DEMO})
-  if(NOT err STREQUAL "")
-    message(FATAL_ERROR "check printed on stderr:\n${err}")
-  endif()
-  run(0 dump ${DEMO})
-  expect_match("${out}" "object Form1: TForm1\n")
-  expect_match("${out}" "    Camera = Cam\n")
-  expect_match("${out}" "    OnPaint = Tela3DPaint\n")
-  expect_match("${out}" "    ViewFar = 1000.0\n")
+run(0 check ${DEMO})
+if(NOT err STREQUAL "")
+  message(FATAL_ERROR "check printed on stderr:\n${err}")
 endif()
+run(0 dump ${DEMO})
+expect_match("${out}" "object Form1: TForm1\n")
+expect_match("${out}" "    Camera = Cam\n")
+expect_match("${out}" "    OnPaint = Tela3DPaint\n")
+expect_match("${out}" "    ViewFar = 1000.0\n")
