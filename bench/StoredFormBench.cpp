@@ -34,15 +34,16 @@ std::string ManyCameras(std::size_t bytes) {
   std::string text = "object Root: TOGLCamera\n";
   std::string values;
   for (int i = 0; values.size() * kCameras < bytes; ++i) {
-    values += "    Tag = " + std::to_string(i * 7) + "\n"
-            "    Position.Y = 0.20000000298023223877\n"
-            "    Position.Z = 10.0\n"
-            "    Rotation.X = -12.5\n"
-            "    ViewNear = 0.10000000149011611938\n"
-            "    ViewFar = 1000.0\n"
-            "    ViewAngle = 45.0\n"
-            "    Left = 160\n"
-            "    Top = 24\n";
+    values += "    Tag = " + std::to_string(i * 7) +
+              "\n"
+              "    Position.Y = 0.20000000298023223877\n"
+              "    Position.Z = 10.0\n"
+              "    Rotation.X = -12.5\n"
+              "    ViewNear = 0.10000000149011611938\n"
+              "    ViewFar = 1000.0\n"
+              "    ViewAngle = 45.0\n"
+              "    Left = 160\n"
+              "    Top = 24\n";
   }
   for (int i = 0; i < kCameras; ++i) text += "  object Cam" + std::to_string(i) + ": TOGLCamera\n" + values + "  end\n";
   return text + "end\n";

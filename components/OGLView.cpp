@@ -7,7 +7,8 @@
 DEFINE_CLASS_INFO(TOGLView, TCustomControl,
                   TProperties{
                       published::Object<&TOGLView::ColorAmbient, &TOGLView::SetColorAmbient>("ColorAmbient"),
-                      published::Bool<&TOGLView::Antialiasing, &TOGLView::SetAntialiasing>("Antialiasing").Default(false),
+                      published::Bool<&TOGLView::Antialiasing, &TOGLView::SetAntialiasing>("Antialiasing")
+                          .Default(false),
                       published::Color<&TOGLView::BackgroundColor, &TOGLView::SetBackgroundColor>("BackgroundColor"),
                       published::Object<&TOGLView::Coordinates, &TOGLView::SetCoordinates>("Coordinates"),
                       published::Component<&TOGLView::Camera, &TOGLView::SetCamera>("Camera"),
@@ -15,8 +16,8 @@ DEFINE_CLASS_INFO(TOGLView, TCustomControl,
                       published::Bool<&TOGLView::Dithering, &TOGLView::SetDithering>("Dithering").Default(true),
                       published::Object<&TOGLView::Fog, &TOGLView::SetFog>("Fog"),
                       published::Bool<&TOGLView::Lighting, &TOGLView::SetLighting>("Lighting"),
-                      published::Enum<&TOGLView::PerspectiveCorrection, &TOGLView::SetPerspectiveCorrection>(
-                          "PerspectiveCorrection")
+                      published::Enum<&TOGLView::PerspectiveCorrection,
+                                      &TOGLView::SetPerspectiveCorrection>("PerspectiveCorrection")
                           .Default(quDontCare),
                       published::Enum<&TOGLView::PolygonMode, &TOGLView::SetPolygonMode>("PolygonMode").Default(pmFill),
                       published::Enum<&TOGLView::ShadeModel, &TOGLView::SetShadeModel>("ShadeModel").Default(smSmooth),

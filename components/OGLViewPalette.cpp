@@ -11,15 +11,14 @@ struct TFixedColor {
 
 // Applied in this order over the computed 3-3-2 entries.
 constexpr TFixedColor kFixedColors332[] = {
-    {3, {128, 0, 0, 0}},     {24, {0, 128, 0, 0}},    {27, {128, 128, 0, 0}},
-    {64, {0, 0, 128, 0}},    {67, {128, 0, 128, 0}},  {88, {0, 128, 128, 0}},
-    {173, {192, 192, 192, 0}}, {181, {192, 220, 192, 0}}, {236, {166, 202, 240, 0}},
-    {247, {255, 246, 240, 0}}, {164, {160, 160, 164, 0}}, {91, {128, 128, 128, 0}},
+    {3, {128, 0, 0, 0}},       {24, {0, 128, 0, 0}},      {27, {128, 128, 0, 0}},    {64, {0, 0, 128, 0}},
+    {67, {128, 0, 128, 0}},    {88, {0, 128, 128, 0}},    {173, {192, 192, 192, 0}}, {181, {192, 220, 192, 0}},
+    {236, {166, 202, 240, 0}}, {247, {255, 246, 240, 0}}, {164, {160, 160, 164, 0}}, {91, {128, 128, 128, 0}},
 };
 
 bool Is332RedLowest(const TPixelFormatDescriptor& f) {
-  return f.cRedBits == 3 && f.cRedShift == 0 && f.cGreenBits == 3 && f.cGreenShift == 3 &&
-         f.cBlueBits == 2 && f.cBlueShift == 6;
+  return f.cRedBits == 3 && f.cRedShift == 0 && f.cGreenBits == 3 && f.cGreenShift == 3 && f.cBlueBits == 2 &&
+         f.cBlueShift == 6;
 }
 
 // 2^bits - 1, held in 8 bits.
@@ -43,8 +42,7 @@ TPaletteEntries ComputePaletteEntries(const TPixelFormatDescriptor& format) {
   const unsigned greenMask = ChannelMask(format.cGreenBits);
   const unsigned blueMask = ChannelMask(format.cBlueBits);
   for (unsigned i = 0; i < entries.size(); ++i) {
-    entries[i] = {ChannelLevel(i, format.cRedShift, redMask),
-                  ChannelLevel(i, format.cGreenShift, greenMask),
+    entries[i] = {ChannelLevel(i, format.cRedShift, redMask), ChannelLevel(i, format.cGreenShift, greenMask),
                   ChannelLevel(i, format.cBlueShift, blueMask), 0};
   }
   if (Is332RedLowest(format)) {

@@ -43,15 +43,15 @@ constexpr std::string_view kViewName = "View";
 constexpr std::string_view kCameraName = "Camera";
 
 bool SameName(std::string_view a, std::string_view b) {
-  return QLatin1String(a.data(), qsizetype(a.size())).compare(QLatin1String(b.data(), qsizetype(b.size())),
-                                                               Qt::CaseInsensitive) == 0;
+  return QLatin1String(a.data(), qsizetype(a.size()))
+             .compare(QLatin1String(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
 }
 
 // The view's values that are scene settings; its control values (bounds,
 // visibility, events) belong to the widget, and its camera is always its own.
 bool IsViewSetting(std::string_view dotted_name) {
   static constexpr std::array<std::string_view, 11> kSettings = {
-      "ColorAmbient", "Antialiasing", "BackgroundColor", "Coordinates", "CullFace", "Dithering",
+      "ColorAmbient", "Antialiasing", "BackgroundColor",       "Coordinates", "CullFace",  "Dithering",
       "Fog",          "Lighting",     "PerspectiveCorrection", "PolygonMode", "ShadeModel"};
   const std::string_view head = dotted_name.substr(0, dotted_name.find('.'));
   return std::any_of(kSettings.begin(), kSettings.end(), [&](std::string_view s) { return SameName(head, s); });
@@ -192,8 +192,8 @@ class OGLViewWidget::Components {
         std::erase_if(child.Entries, [](const TStoredEntry& e) { return !IsViewSetting(e.Name); });
     }
     const bool binary = QFileInfo(path).suffix().compare("bin", Qt::CaseInsensitive) == 0;
-    const std::string bytes =
-        FormatDescription(description, binary ? TDescriptionFormat::Binary : TDescriptionFormat::Text);
+    const std::string bytes = FormatDescription(description,
+                                                binary ? TDescriptionFormat::Binary : TDescriptionFormat::Text);
     // Written aside and renamed over the old file only when whole.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
@@ -204,8 +204,7 @@ class OGLViewWidget::Components {
 
   void Load(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-      throw Exception("cannot open: " + file.errorString().toStdString());
+    if (!file.open(QIODevice::ReadOnly)) throw Exception("cannot open: " + file.errorString().toStdString());
     if (file.size() > qint64(description_limits::kMaxInput)) throw Exception("larger than a description may be");
     const QByteArray data = file.read(qint64(description_limits::kMaxInput) + 1);
     TStoredObject description = ParseDescription(std::string_view(data.constData(), std::size_t(data.size())));
@@ -247,9 +246,11 @@ class OGLViewWidget::Components {
       const bool is_view = SameName(child.Name, kViewName) && child.ClassName == "TOGLView";
       const bool is_camera = SameName(child.Name, kCameraName) && child.ClassName == "TOGLCamera";
       if (!is_view && !is_camera)
-        throw EReadError(TReadErrorCode::WrongRootClass, child.Pos, "Object " + child.Name + ": " + child.ClassName + " is not a view setting");
+        throw EReadError(TReadErrorCode::WrongRootClass, child.Pos,
+                         "Object " + child.Name + ": " + child.ClassName + " is not a view setting");
       if (!child.Children.empty())
-        throw EReadError(TReadErrorCode::WrongRootClass, child.Children.front().Pos, "Object " + child.Name + " holds no objects");
+        throw EReadError(TReadErrorCode::WrongRootClass, child.Children.front().Pos,
+                         "Object " + child.Name + " holds no objects");
       if (!is_view) continue;
       for (const TStoredEntry& e : child.Entries) {
         if (!IsViewSetting(e.Name) && !SameName(e.Name, "Camera"))

@@ -45,14 +45,10 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
   Q_PROPERTY(bool coordinatesVisible READ coordinatesVisible WRITE setCoordinatesVisible NOTIFY
                  coordinatesVisibleChanged)
-  Q_PROPERTY(double coordinatesLength READ coordinatesLength WRITE setCoordinatesLength NOTIFY
-                 coordinatesLengthChanged)
-  Q_PROPERTY(QColor coordinatesColorX READ coordinatesColorX WRITE setCoordinatesColorX NOTIFY
-                 coordinatesColorXChanged)
-  Q_PROPERTY(QColor coordinatesColorY READ coordinatesColorY WRITE setCoordinatesColorY NOTIFY
-                 coordinatesColorYChanged)
-  Q_PROPERTY(QColor coordinatesColorZ READ coordinatesColorZ WRITE setCoordinatesColorZ NOTIFY
-                 coordinatesColorZChanged)
+  Q_PROPERTY(double coordinatesLength READ coordinatesLength WRITE setCoordinatesLength NOTIFY coordinatesLengthChanged)
+  Q_PROPERTY(QColor coordinatesColorX READ coordinatesColorX WRITE setCoordinatesColorX NOTIFY coordinatesColorXChanged)
+  Q_PROPERTY(QColor coordinatesColorY READ coordinatesColorY WRITE setCoordinatesColorY NOTIFY coordinatesColorYChanged)
+  Q_PROPERTY(QColor coordinatesColorZ READ coordinatesColorZ WRITE setCoordinatesColorZ NOTIFY coordinatesColorZChanged)
   Q_PROPERTY(CullFace cullFace READ cullFace WRITE setCullFace NOTIFY cullFaceChanged)
   Q_PROPERTY(bool dithering READ dithering WRITE setDithering NOTIFY ditheringChanged)
   Q_PROPERTY(bool fogEnabled READ fogEnabled WRITE setFogEnabled NOTIFY fogEnabledChanged)

@@ -28,9 +28,10 @@ int main() {
   // First, so that every thread the toolkit and GL start later inherits it.
   MaskFPUExceptions();
   if (!HasDisplay()) {
-    std::fputs("tervalo: no display found; set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), "
-               "or run scripts/demo, which shows it on a private Xvfb\n",
-               stderr);
+    std::fputs(
+        "tervalo: no display found; set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), "
+        "or run scripts/demo, which shows it on a private Xvfb\n",
+        stderr);
     return 1;
   }
   TApplication application(nullptr, "tervalo");

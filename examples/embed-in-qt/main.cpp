@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr TColor kBackground = 0x402000;  // dark blue: red is the low byte
+constexpr TColor kBackground = 0x402000;        // dark blue: red is the low byte
 constexpr QRgb kBackgroundOnScreen = 0x002040;  // as 0xRRGGBB
 constexpr QRgb kQuadOnScreen = 0xff8000;
 

@@ -68,9 +68,10 @@ int main(int argc, char** argv) {
 
   if (check) {
     // paintScene comes inside the frame; look at the frame one turn later.
-    QObject::connect(view, &OGLViewWidget::paintScene, &app, [&] {
-      QTimer::singleShot(0, &app, [&] { QCoreApplication::exit(Check(*view, *distance)); });
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        view, &OGLViewWidget::paintScene, &app,
+        [&] { QTimer::singleShot(0, &app, [&] { QCoreApplication::exit(Check(*view, *distance)); }); },
+        Qt::SingleShotConnection);
     QTimer::singleShot(20000, &app, [] {
       std::fprintf(stderr, "qt-widget: no frame drawn\n");
       QCoreApplication::exit(1);

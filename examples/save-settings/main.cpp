@@ -117,8 +117,8 @@ int main(int argc, char** argv) {
   app.exec();
 
   // Written whole or not at all: QSaveFile replaces the file once every byte is out.
-  const std::string description =
-      WriteComponent(window, file.endsWith(".bin") ? TDescriptionFormat::Binary : TDescriptionFormat::Text);
+  const std::string description = WriteComponent(window, file.endsWith(".bin") ? TDescriptionFormat::Binary
+                                                                               : TDescriptionFormat::Text);
   QSaveFile out(file);
   if (!out.open(QIODevice::WriteOnly) || out.write(description.data(), description.size()) < 0 || !out.commit()) {
     std::fprintf(stderr, "save-settings: cannot write %s\n", qPrintable(file));

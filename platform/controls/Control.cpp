@@ -48,8 +48,7 @@ DEFINE_CLASS_INFO(TControl, TComponent,
                           .Default(crDefault)
                           .WithIdents(&kCursorIdents),
                       published::String<&TControl::Hint, &TControl::SetHint>("Hint"),
-                      published::Integer<&TControl::HelpContext, &TControl::SetHelpContext>("HelpContext")
-                          .Default(0),
+                      published::Integer<&TControl::HelpContext, &TControl::SetHelpContext>("HelpContext").Default(0),
                   })
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}

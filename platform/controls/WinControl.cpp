@@ -61,9 +61,7 @@ void TWinControl::CreateHandle() {
   Link()->Widget()->setVisible((params.Style & WS_VISIBLE) != 0);
 }
 
-void TWinControl::AdjustWindowParams(TCreateParams& params) {
-  params.Style = WS_CHILD | (Visible() ? WS_VISIBLE : 0u);
-}
+void TWinControl::AdjustWindowParams(TCreateParams& params) { params.Style = WS_CHILD | (Visible() ? WS_VISIBLE : 0u); }
 
 std::unique_ptr<QWidget> TWinControl::CreateWindowWidget(const TCreateParams& params) {
   return std::make_unique<QWidget>(params.WndParent);

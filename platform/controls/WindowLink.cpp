@@ -129,20 +129,13 @@ bool TWindowLink::eventFilter(QObject* watched, QEvent* event) {
       // A plain window painted by Qt (shown, uncovered): the paint cycle runs inside it.
       if (watched == widget_ && windowed_ && !surface_) windowed_->InputPaint();
       break;
-    case QEvent::FocusIn:
-      control_.InputFocus(true);
-      break;
-    case QEvent::FocusOut:
-      control_.InputFocus(false);
-      break;
+    case QEvent::FocusIn: control_.InputFocus(true); break;
+    case QEvent::FocusOut: control_.InputFocus(false); break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
-      ForwardInput(event);
-      break;
-    default:
-      break;
+    case QEvent::MouseMove: ForwardInput(event); break;
+    default: break;
   }
   return false;
 }
@@ -153,9 +146,7 @@ void TWindowLink::ForwardInput(QEvent* event) {
   const TShiftState shift = ShiftOf(e);
   TMouseButton button{};
   switch (event->type()) {
-    case QEvent::MouseMove:
-      control_.InputMouseMove(shift, p.x(), p.y());
-      break;
+    case QEvent::MouseMove: control_.InputMouseMove(shift, p.x(), p.y()); break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
       if (ButtonOf(e, button)) control_.InputMouseDown(button, shift, p.x(), p.y());
@@ -168,7 +159,6 @@ void TWindowLink::ForwardInput(QEvent* event) {
         if (button == TMouseButton::mbLeft && QRect(QPoint(0, 0), size).contains(p)) control_.InputClick();
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }

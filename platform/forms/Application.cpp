@@ -47,10 +47,12 @@ void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& me
 // Qt's raster engine draws no widget on a screen of 8 bits or fewer, and says
 // so on every paint: thousands of lines. Said once, the rest is kept quiet.
 void QuietWidgetPaintFailures(const std::string& program) {
-  std::fprintf(stderr, "%s: this %d-bit screen cannot show Qt's widgets; only the OpenGL view is drawn. "
-                       "A screen of 16 bits or more shows them.\n",
+  std::fprintf(stderr,
+               "%s: this %d-bit screen cannot show Qt's widgets; only the OpenGL view is drawn. "
+               "A screen of 16 bits or more shows them.\n",
                program.c_str(), QGuiApplication::primaryScreen()->depth());
-  previous_handler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  previous_handler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context,
+                                               const QString& message) {
     if (type == QtWarningMsg && IsWidgetPaintFailure(message)) return;
     PassOn(type, context, message);
   });

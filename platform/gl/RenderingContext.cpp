@@ -24,9 +24,7 @@ void TRenderingContext::Reset() {
   context_.reset();
 }
 
-bool TRenderingContext::MakeCurrent(TDeviceContext dc) const {
-  return context_ && dc && context_->makeCurrent(dc);
-}
+bool TRenderingContext::MakeCurrent(TDeviceContext dc) const { return context_ && dc && context_->makeCurrent(dc); }
 
 bool TRenderingContext::IsCurrent() const { return context_ && QOpenGLContext::currentContext() == context_.get(); }
 

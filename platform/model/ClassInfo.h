@@ -51,10 +51,10 @@ using TEventTypeId = const void*;
 struct OGL_EXPORT TPropInfo {
   std::string_view Name;
   TPropKind Kind = TPropKind::Integer;
-  const TEnumInfo* Enum = nullptr;                      // Enum and Set
-  const TClassInfo& (*ValueClass)() = nullptr;          // Object and Component
-  TEventTypeId EventType = nullptr;                     // Event
-  const TIntIdents* Idents = nullptr;                   // Integer: named values (Color kind uses the colour table)
+  const TEnumInfo* Enum = nullptr;              // Enum and Set
+  const TClassInfo& (*ValueClass)() = nullptr;  // Object and Component
+  TEventTypeId EventType = nullptr;             // Event
+  const TIntIdents* Idents = nullptr;           // Integer: named values (Color kind uses the colour table)
 
   // Accessors: read returns the field, write goes through the class's write accessor.
   float (*GetFloat)(const TObject&) = nullptr;
@@ -63,8 +63,8 @@ struct OGL_EXPORT TPropInfo {
   void (*SetOrdinal)(TObject&, std::int64_t) = nullptr;
   std::string (*GetString)(const TObject&) = nullptr;
   void (*SetString)(TObject&, const std::string&) = nullptr;
-  TPersistent* (*GetObject)(const TObject&) = nullptr;   // Object and Component
-  void (*SetObject)(TObject&, TPersistent*) = nullptr;   // Object: copies; Component: stores the reference
+  TPersistent* (*GetObject)(const TObject&) = nullptr;  // Object and Component
+  void (*SetObject)(TObject&, TPersistent*) = nullptr;  // Object: copies; Component: stores the reference
   TMethod (*GetMethod)(const TObject&) = nullptr;
   void (*SetMethod)(TObject&, TMethod) = nullptr;
 
@@ -140,17 +140,17 @@ class OGL_EXPORT TClassInfo {
 OGL_EXPORT void RegisterClass(const TClassInfo& info);
 OGL_EXPORT const TClassInfo* FindClass(std::string_view name);  // case-insensitive; nullptr when unknown
 
-#define DECLARE_CLASS_INFO(T)                                         \
- public:                                                              \
-  static const TClassInfo& StaticClass();                             \
+#define DECLARE_CLASS_INFO(T)             \
+ public:                                  \
+  static const TClassInfo& StaticClass(); \
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
 // DEFINE_CLASS_INFO(TMyClass, TBase, TProperties{...}[, TMethods{...}])
-#define DEFINE_CLASS_INFO(T, Base, ...)                                       \
-  const TClassInfo& T::StaticClass() {                                        \
+#define DEFINE_CLASS_INFO(T, Base, ...)                                                      \
+  const TClassInfo& T::StaticClass() {                                                       \
     static const TClassInfo info = TClassInfo::Make<T, Base>(#T __VA_OPT__(, ) __VA_ARGS__); \
-    return info;                                                              \
-  }                                                                           \
+    return info;                                                                             \
+  }                                                                                          \
   [[maybe_unused]] static const bool T##_class_registered = (RegisterClass(T::StaticClass()), true);
 
 #include "platform/model/ClassInfo.inl"

@@ -11,8 +11,7 @@ TClassInfo TClassInfo::Make(std::string_view name, TProperties properties, TMeth
     parent = &Base::StaticClass();
   }
   Constructor ctor = nullptr;
-  if constexpr (std::is_base_of_v<TComponent, T> && !std::is_abstract_v<T> &&
-                std::is_constructible_v<T, TComponent*>) {
+  if constexpr (std::is_base_of_v<TComponent, T> && !std::is_abstract_v<T> && std::is_constructible_v<T, TComponent*>) {
     ctor = [](TComponent* owner) -> TComponent* { return new T(owner); };
   }
   return TClassInfo(name, parent, std::move(properties), std::move(methods), ctor);

@@ -8,8 +8,9 @@
 // Name is written as part of each object's heading, never as a value.
 DEFINE_CLASS_INFO(TComponent, TPersistent,
                   TProperties{
-                      published::String<&TComponent::Name, &TComponent::SetName>("Name").Stored(
-                          [](const TObject&) { return false; }),
+                      published::String<&TComponent::Name, &TComponent::SetName>("Name").Stored([](const TObject&) {
+                        return false;
+                      }),
                       published::Integer<&TComponent::Tag, &TComponent::SetTag>("Tag").Default(0),
                   })
 

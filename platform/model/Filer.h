@@ -12,7 +12,7 @@
 // What a registered value's reader callback reads from.
 class OGL_EXPORT TValueReader {
  public:
-  virtual long double ReadFloat() = 0;       // extended precision; integers are accepted
+  virtual long double ReadFloat() = 0;  // extended precision; integers are accepted
   virtual std::int64_t ReadInteger() = 0;
 
  protected:

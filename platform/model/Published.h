@@ -21,11 +21,11 @@
 template <class E>
 const TEnumInfo& EnumTypeInfo();
 
-#define PUBLISH_ENUM(E, ...)                                  \
-  template <>                                                 \
-  inline const TEnumInfo& EnumTypeInfo<E>() {                 \
-    static const TEnumInfo info{#E, {__VA_ARGS__}};           \
-    return info;                                              \
+#define PUBLISH_ENUM(E, ...)                        \
+  template <>                                       \
+  inline const TEnumInfo& EnumTypeInfo<E>() {       \
+    static const TEnumInfo info{#E, {__VA_ARGS__}}; \
+    return info;                                    \
   }
 
 namespace published {

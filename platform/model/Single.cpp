@@ -9,7 +9,8 @@ float ToSingle(long double value) {
   const long double kOverflow = kMax + std::ldexp(1.0L, 103);
   if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
   if (std::fabs(value) >= kOverflow) return value < 0 ? -HUGE_VALF : HUGE_VALF;
-  if (std::fabs(value) > kMax) return value < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+  if (std::fabs(value) > kMax)
+    return value < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
   return static_cast<float>(value);
 }
 

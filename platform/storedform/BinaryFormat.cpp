@@ -210,7 +210,8 @@ class TBinaryWriter final : public TDescriptionSink {
   }
   void Name(std::string_view name) {
     // The tree comes from our own parsers or writer, whose names fit; guard anyway.
-    if (name.size() > limits::kMaxIdent) throw Exception("Name too long for a description: " + std::string(name.substr(0, 40)));
+    if (name.size() > limits::kMaxIdent)
+      throw Exception("Name too long for a description: " + std::string(name.substr(0, 40)));
     Byte(static_cast<unsigned>(name.size()));
     out_ += name;
   }

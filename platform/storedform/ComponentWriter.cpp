@@ -142,7 +142,8 @@ class TComponentWriter {
           // Only a method of the root can be named; a handler bound elsewhere is not stored.
           const TMethod m = prop->GetMethod(obj);
           if (!m || m.Data != dynamic_cast<const void*>(&root_)) break;
-          if (const TMethodInfo* info = root_.ClassType().FindMethod(m)) add(TStoredValue::Ident(std::string(info->Name)));
+          if (const TMethodInfo* info = root_.ClassType().FindMethod(m))
+            add(TStoredValue::Ident(std::string(info->Name)));
           break;
         }
         default: {

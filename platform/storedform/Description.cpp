@@ -59,7 +59,8 @@ bool IsDottedName(std::string_view text) {
   std::size_t start = 0;
   while (true) {
     const std::size_t dot = text.find('.', start);
-    if (!IsIdent(text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start))) return false;
+    if (!IsIdent(text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start)))
+      return false;
     if (dot == std::string_view::npos) return true;
     start = dot + 1;
   }

@@ -38,7 +38,7 @@ struct OGL_EXPORT TStoredValue {
   Kind ValueKind = Kind::Integer;
   std::int64_t Int = 0;
   long double Real = 0;
-  std::string Text;               // String and Ident
+  std::string Text;                  // String and Ident
   std::vector<std::string> Members;  // Set
 
   static TStoredValue Integer(std::int64_t v);
@@ -64,11 +64,11 @@ struct OGL_EXPORT TStoredObject {
 
 // Limits that keep hostile input from exhausting the stack or memory.
 namespace description_limits {
-inline constexpr int kMaxDepth = 32;                        // nesting of objects
-inline constexpr std::size_t kMaxIdent = 255;               // class, object, value and member names
-inline constexpr std::size_t kMaxString = 1u << 20;         // bytes of one string value
+inline constexpr int kMaxDepth = 32;                 // nesting of objects
+inline constexpr std::size_t kMaxIdent = 255;        // class, object, value and member names
+inline constexpr std::size_t kMaxString = 1u << 20;  // bytes of one string value
 inline constexpr std::size_t kMaxSetMembers = 64;
-inline constexpr std::size_t kMaxObjects = 4096;            // objects in one description
+inline constexpr std::size_t kMaxObjects = 4096;  // objects in one description
 // A description is accepted when its text form, as the writer would write it,
 // takes at most kMaxText bytes (counted alike for both encodings, see
 // TDescriptionBudget), so that either encoding converts into the other. Text

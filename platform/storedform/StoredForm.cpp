@@ -26,8 +26,8 @@ TStoredObject ParseDescription(std::string_view data) {
 
 std::string ConvertDescription(std::string_view data, TDescriptionFormat format) {
   std::string out;
-  const std::unique_ptr<TDescriptionSink> writer =
-      format == TDescriptionFormat::Binary ? BinaryWriter(out) : TextWriter(out);
+  const std::unique_ptr<TDescriptionSink> writer = format == TDescriptionFormat::Binary ? BinaryWriter(out)
+                                                                                        : TextWriter(out);
   ParseDescription(data, *writer);
   return out;
 }

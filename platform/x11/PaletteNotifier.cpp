@@ -20,10 +20,8 @@ bool IsActivation(const xcb_focus_in_event_t& event) {
     case XCB_NOTIFY_DETAIL_ANCESTOR:
     case XCB_NOTIFY_DETAIL_VIRTUAL:
     case XCB_NOTIFY_DETAIL_NONLINEAR:
-    case XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL:
-      return ordinaryMode;
-    default:
-      return false;
+    case XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL: return ordinaryMode;
+    default: return false;
   }
 }
 
@@ -63,8 +61,7 @@ class TPaletteNotifier::TFilter : public QAbstractNativeEventFilter {
         if (form_ && focus->event == form_ && IsActivation(*focus)) handler_(true);
         break;
       }
-      default:
-        break;
+      default: break;
     }
     return false;
   }

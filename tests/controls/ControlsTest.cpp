@@ -25,7 +25,8 @@ std::vector<std::string> g_log;
 // destructor so that the WMDestroy override still runs.
 class TProbe : public TCustomControl {
  public:
-  explicit TProbe(TComponent* owner, std::uint32_t class_style = 0) : TCustomControl(owner), class_style_(class_style) {}
+  explicit TProbe(TComponent* owner, std::uint32_t class_style = 0)
+      : TCustomControl(owner), class_style_(class_style) {}
   ~TProbe() override {
     BeginDestruction();
     DestroyHandle();
@@ -250,7 +251,8 @@ TEST_F(Controls, NonWindowedControlShowsItsWidgetInsideTheParentWindow) {
 struct MouseLog {
   std::vector<std::string> lines;
   void Down(TObject*, TMouseButton b, TShiftState s, int x, int y) {
-    lines.push_back("down " + std::to_string(int(b)) + " " + std::to_string(s) + " " + std::to_string(x) + "," + std::to_string(y));
+    lines.push_back("down " + std::to_string(int(b)) + " " + std::to_string(s) + " " + std::to_string(x) + "," +
+                    std::to_string(y));
   }
   void Move(TObject*, TShiftState s, int x, int y) {
     lines.push_back("move " + std::to_string(s) + " " + std::to_string(x) + "," + std::to_string(y));
@@ -271,7 +273,8 @@ TEST_F(Controls, MouseInputReachesTheEvents) {
   p->SetOnMouseUp(TMouseEvent::Bind<&MouseLog::Up>(&log));
   p->SetOnClick(TNotifyEvent::Bind<&MouseLog::Click>(&log));
   QWidget* w = p->Handle();
-  auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+  auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons,
+                  Qt::KeyboardModifiers mods) {
     QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, mods);
     QApplication::sendEvent(w, &e);
   };
@@ -279,7 +282,8 @@ TEST_F(Controls, MouseInputReachesTheEvents) {
   send(QEvent::MouseMove, {11, 21}, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   send(QEvent::MouseButtonRelease, {12, 22}, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   send(QEvent::MouseButtonRelease, {500, 500}, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);  // outside: no click
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"down 0 9 10,20", "move 8 11,21", "up 0 12,22", "click", "up 0 500,500"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"down 0 9 10,20", "move 8 11,21", "up 0 12,22", "click", "up 0 500,500"}));
 }
 
 TEST_F(Controls, DescriptionChildrenAreTheRootOwnedControlsInOrder) {
@@ -303,7 +307,8 @@ TEST_F(Controls, DescriptionChildrenAreTheRootOwnedControlsInOrder) {
 TEST(ControlClass, PublishesTheBoundsAndThreeMore) {
   std::vector<std::string> names;
   for (const TPropInfo* p : TControl::StaticClass().Properties()) names.emplace_back(p->Name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Tag", "Left", "Top", "Width", "Height", "Cursor", "Hint", "HelpContext"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Tag", "Left", "Top", "Width", "Height", "Cursor", "Hint",
+                                             "HelpContext"}));
   TControl c(nullptr);
   EXPECT_EQ(c.Color(), clWindow);
   EXPECT_EQ(c.TabOrder(), -1);

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
+
+// After Qt: Xlib defines macros (Bool, Status) that Qt uses as names.
 #include <X11/Xlib.h>
 
 #include <functional>
@@ -41,8 +43,8 @@ std::string Xdotool(const QStringList& args) {
   QProcess p;
   p.start("xdotool", args);
   if (!p.waitForFinished(20000) || p.exitCode() != 0) {
-    ADD_FAILURE() << "xdotool " << args.join(' ').toStdString() << " failed: "
-                  << p.readAllStandardError().toStdString();
+    ADD_FAILURE() << "xdotool " << args.join(' ').toStdString()
+                  << " failed: " << p.readAllStandardError().toStdString();
     return {};
   }
   return p.readAllStandardOutput().trimmed().toStdString();
@@ -168,8 +170,8 @@ TEST_F(EndToEnd, ArrowsMoveTheSceneAndTheCameraAndMovingBackRestoresThePicture) 
     Rect rect;
     bool vertical;
   };
-  for (const Case& c : {Case{"DeslocX", kDeslocX, false}, Case{"RotY", kRotY, false},
-                        Case{"ScrollCamZ", kScrollCamZ, true}}) {
+  for (const Case& c :
+       {Case{"DeslocX", kDeslocX, false}, Case{"RotY", kRotY, false}, Case{"ScrollCamZ", kScrollCamZ, true}}) {
     SCOPED_TRACE(c.bar);
     Click(EndArrow(c.rect, c.vertical));
     const QImage moved = WaitForChangeFrom(initial_);
@@ -188,8 +190,9 @@ TEST_F(EndToEnd, KeysOnTheFocusedBarGiveTheSamePictureAsArrows) {
   EXPECT_EQ(WaitForSame(shifted), shifted);
   // At the right end the scene is shifted out of sight: only the background is left.
   Key("End");
-  const QImage empty =
-      WaitForView([](const QImage& img) { return img.pixel(img.width() / 2, img.height() / 2) == qRgb(0, 128, 128); });
+  const QImage empty = WaitForView([](const QImage& img) {
+    return img.pixel(img.width() / 2, img.height() / 2) == qRgb(0, 128, 128);
+  });
   for (int y = 0; y < empty.height(); y += 7)
     for (int x = 0; x < empty.width(); x += 7) ASSERT_EQ(empty.pixel(x, y), qRgb(0, 128, 128)) << x << "," << y;
 }

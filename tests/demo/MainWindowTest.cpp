@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/GLDriver.h"
 #include "SceneProjection.h"
 #include "components/OGLCam.h"
 #include "components/OGLView.h"
@@ -23,6 +22,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/ScrollBar.h"
 #include "platform/storedform/StoredForm.h"
+#include "tests/support/GLDriver.h"
 
 namespace {
 
@@ -50,8 +50,9 @@ TEST_F(MainWindow, StartsWithTheDescriptionsValuesAndNoHandlerRun) {
     TScrollBarKind kind;
     int min, max, position, tab_order;
   };
-  for (const Bar& b : {Bar{form_->ScrollCamZ, sbVertical, 0, 100, 10, 1}, Bar{form_->DeslocX, sbHorizontal, -10, 10, 0, 2},
-                       Bar{form_->RotY, sbHorizontal, 0, 360, 0, 3}}) {
+  for (const Bar& b :
+       {Bar{form_->ScrollCamZ, sbVertical, 0, 100, 10, 1}, Bar{form_->DeslocX, sbHorizontal, -10, 10, 0, 2},
+        Bar{form_->RotY, sbHorizontal, 0, 360, 0, 3}}) {
     SCOPED_TRACE(b.bar->Name());
     EXPECT_EQ(b.bar->Kind(), b.kind);
     EXPECT_EQ(b.bar->Min(), b.min);

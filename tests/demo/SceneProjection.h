@@ -9,9 +9,9 @@
 #include <optional>
 
 struct SceneState {
-  int camZ = 10;     // ScrollCamZ
-  int deslocX = 0;   // DeslocX
-  int rotY = 0;      // RotY
+  int camZ = 10;    // ScrollCamZ
+  int deslocX = 0;  // DeslocX
+  int rotY = 0;     // RotY
 };
 
 inline constexpr int kViewWidth = 489;

@@ -41,13 +41,7 @@ TEST(ScrollBar, ChangesByCodeFireOnceAndSamePositionsNever) {
       {"max below position", 50, 0, 100, [](TScrollBar& b) { b.SetMax(20); }, {20}, 20},
       {"min above position", 5, 0, 100, [](TScrollBar& b) { b.SetMin(8); }, {8}, 8},
       {"range around position", 0, 0, 100, [](TScrollBar& b) { b.SetMin(-10); }, {}, 0},
-      {"max below min refused",
-       5,
-       0,
-       100,
-       [](TScrollBar& b) { EXPECT_THROW(b.SetMax(-1), EInvalidOperation); },
-       {},
-       5},
+      {"max below min refused", 5, 0, 100, [](TScrollBar& b) { EXPECT_THROW(b.SetMax(-1), EInvalidOperation); }, {}, 5},
   };
   for (const ScrollBarCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -55,8 +55,8 @@ inline std::string ReadResult(const std::function<std::unique_ptr<TComponent>()>
 
 inline int FuzzDescription(const std::uint8_t* data, std::size_t size, TDescriptionFormat encoding) {
   // Linked object files register their classes; name them so the linker keeps them.
-  static const bool registered = (TOGLCamera::StaticClass(), TSettingsHolder::StaticClass(),
-                                  TTestRoot::StaticClass(), true);
+  static const bool registered = (TOGLCamera::StaticClass(), TSettingsHolder::StaticClass(), TTestRoot::StaticClass(),
+                                  true);
   (void)registered;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   TStoredObject tree;

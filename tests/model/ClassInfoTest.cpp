@@ -18,7 +18,10 @@ class TBaseThing : public TComponent {
  public:
   explicit TBaseThing(TComponent* owner) : TComponent(owner) {}
   float Size() const { return size_; }
-  void SetSize(float v) { size_ = v; ++writes; }
+  void SetSize(float v) {
+    size_ = v;
+    ++writes;
+  }
   int writes = 0;
 
  private:

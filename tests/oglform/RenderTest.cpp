@@ -18,8 +18,8 @@
 #include "components/OGLView.h"
 #include "demo/Unit1.h"
 #include "platform/forms/Application.h"
-#include "tests/support/GLDriver.h"
 #include "tests/demo/SceneProjection.h"
+#include "tests/support/GLDriver.h"
 
 namespace {
 
@@ -145,8 +145,8 @@ TEST(OglformRender, SeveralViewsGiveOneFileEachByName) {
     QSize size;
     QRgb colour;
   };
-  for (const Expected& e : {Expected{"out-Left.png", {100, 80}, qRgb(255, 0, 0)},
-                            Expected{"out-2.png", {60, 40}, qRgb(0, 0, 255)}}) {
+  for (const Expected& e :
+       {Expected{"out-Left.png", {100, 80}, qRgb(255, 0, 0)}, Expected{"out-2.png", {60, 40}, qRgb(0, 0, 255)}}) {
     const QImage image(dir.filePath(e.file));
     ASSERT_FALSE(image.isNull()) << e.file << "\n" << run.out.toStdString();
     EXPECT_EQ(image.size(), e.size) << e.file;

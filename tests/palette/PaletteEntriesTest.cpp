@@ -28,10 +28,9 @@ struct TFixed {
   TPaletteEntry entry;
 };
 const TFixed kFixed[] = {
-    {3, {128, 0, 0, 0}},       {24, {0, 128, 0, 0}},      {27, {128, 128, 0, 0}},
-    {64, {0, 0, 128, 0}},      {67, {128, 0, 128, 0}},    {88, {0, 128, 128, 0}},
-    {173, {192, 192, 192, 0}}, {181, {192, 220, 192, 0}}, {236, {166, 202, 240, 0}},
-    {247, {255, 246, 240, 0}}, {164, {160, 160, 164, 0}}, {91, {128, 128, 128, 0}},
+    {3, {128, 0, 0, 0}},       {24, {0, 128, 0, 0}},      {27, {128, 128, 0, 0}},    {64, {0, 0, 128, 0}},
+    {67, {128, 0, 128, 0}},    {88, {0, 128, 128, 0}},    {173, {192, 192, 192, 0}}, {181, {192, 220, 192, 0}},
+    {236, {166, 202, 240, 0}}, {247, {255, 246, 240, 0}}, {164, {160, 160, 164, 0}}, {91, {128, 128, 128, 0}},
 };
 
 TEST(PaletteEntries, ThreeThreeTwoNamedEntries) {
@@ -39,10 +38,15 @@ TEST(PaletteEntries, ThreeThreeTwoNamedEntries) {
     int index;
     TPaletteEntry expected;
   } cases[] = {
-      {0, {0, 0, 0, 0}},       {7, {255, 0, 0, 0}},   {56, {0, 255, 0, 0}},
-      {192, {0, 0, 255, 0}},   {255, {255, 255, 255, 0}},
+      {0, {0, 0, 0, 0}},
+      {7, {255, 0, 0, 0}},
+      {56, {0, 255, 0, 0}},
+      {192, {0, 0, 255, 0}},
+      {255, {255, 255, 255, 0}},
       // Replaced: they would compute to (109,0,0), (0,0,85) and (182,182,170).
-      {3, {128, 0, 0, 0}},     {64, {0, 0, 128, 0}},  {173, {192, 192, 192, 0}},
+      {3, {128, 0, 0, 0}},
+      {64, {0, 0, 128, 0}},
+      {173, {192, 192, 192, 0}},
   };
   const auto entries = ComputePaletteEntries(k332);
   for (const auto& c : cases) EXPECT_EQ(entries[c.index], c.expected) << "entry " << c.index;
@@ -107,7 +111,8 @@ TEST(PaletteEntries, EmptyChannelIsZeroEverywhere) {
   };
   for (const auto& c : cases) {
     const auto entries = ComputePaletteEntries(c.format);
-    for (int i = 0; i < kPaletteEntryCount; ++i) ASSERT_EQ(entries[i].*c.emptyChannel, 0) << c.layout << ", entry " << i;
+    for (int i = 0; i < kPaletteEntryCount; ++i)
+      ASSERT_EQ(entries[i].*c.emptyChannel, 0) << c.layout << ", entry " << i;
   }
   // The other channels still compute.
   EXPECT_EQ(ComputePaletteEntries(cases[0].format)[255], (TPaletteEntry{255, 255, 0, 0}));

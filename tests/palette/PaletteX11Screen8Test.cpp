@@ -117,8 +117,7 @@ TEST_F(PaletteScreen8, NotifierReportsColormapChangesAndActivationOfTheForm) {
       // Both windows use it: its freeing reaches the view through each of them.
       {"colormap freed", [&] { palette.Reset(); }, {false, false}},
       {"form activated", [&] { form.requestActivate(); }, {true}},
-      {"colormap set on another window",
-       [&] { TPalette::Create(entries).SelectAsBackground(unrelated.winId()); }, {}},
+      {"colormap set on another window", [&] { TPalette::Create(entries).SelectAsBackground(unrelated.winId()); }, {}},
   };
   for (const auto& c : cases) {
     calls.clear();

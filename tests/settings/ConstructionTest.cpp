@@ -5,8 +5,8 @@
 
 #include "tests/settings/SettingsTestSupport.h"
 
-static_assert(sizeof(TFogMode) == 1 && sizeof(TQuality) == 1 && sizeof(TPolygonMode) == 1 &&
-              sizeof(TCullFace) == 1 && sizeof(TShadeModel) == 1);
+static_assert(sizeof(TFogMode) == 1 && sizeof(TQuality) == 1 && sizeof(TPolygonMode) == 1 && sizeof(TCullFace) == 1 &&
+              sizeof(TShadeModel) == 1);
 
 namespace {
 
@@ -54,8 +54,7 @@ TEST_P(Construction, SetsTheDefaultsAndLeavesTheHookEmpty) {
   EXPECT_FALSE(HookOf(*object));
 }
 
-INSTANTIATE_TEST_SUITE_P(SettingsClasses, Construction, ::testing::ValuesIn(kDefaults),
-                         ParamName{});
+INSTANTIATE_TEST_SUITE_P(SettingsClasses, Construction, ::testing::ValuesIn(kDefaults), ParamName{});
 
 TEST(Construction, CameraHooksItsOwnVectorsAndFogLeavesItsColourUnhooked) {
   TOGLCamera camera(nullptr);
@@ -143,8 +142,7 @@ TEST_P(ToGLColor, GivesTheBytesOver255AndOpaqueAlpha) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], GetParam().rgba[i]) << "channel " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Colors, ToGLColor, ::testing::ValuesIn(kColors),
-                         ParamName{});
+INSTANTIATE_TEST_SUITE_P(Colors, ToGLColor, ::testing::ValuesIn(kColors), ParamName{});
 
 TEST(ToGLColorBytes, EachByteGivesTheNearestSingle) {
   TOGLColor color;

@@ -73,8 +73,7 @@ TEST_P(CopyMatrix, CopiesOnlyFromItsOwnKindAndKeepsItsOwnHook) {
 INSTANTIATE_TEST_SUITE_P(AllPairs, CopyMatrix,
                          ::testing::Combine(::testing::ValuesIn(kTargets), ::testing::ValuesIn(kSources)),
                          [](const auto& test) {
-                           return std::string(std::get<0>(test.param).name) + "_from_" +
-                                  std::get<1>(test.param).name;
+                           return std::string(std::get<0>(test.param).name) + "_from_" + std::get<1>(test.param).name;
                          });
 
 class CopyEqual : public ::testing::TestWithParam<SettingsClass> {};
@@ -88,8 +87,7 @@ TEST_P(CopyEqual, StillNotifies) {
   EXPECT_EQ(listener.Calls(), GetParam().notifications);
 }
 
-INSTANTIATE_TEST_SUITE_P(SettingsClasses, CopyEqual, ::testing::ValuesIn(kTargets),
-                         ParamName{});
+INSTANTIATE_TEST_SUITE_P(SettingsClasses, CopyEqual, ::testing::ValuesIn(kTargets), ParamName{});
 
 // The values of `base` with those under `prefix` taken from `from`.
 Values Merge(Values base, const Values& from, const std::string& prefix) {
@@ -158,8 +156,7 @@ TEST_P(FogColorWrite, CopiesAColourAndAlwaysNotifiesOnce) {
   EXPECT_EQ(listener.senders, std::vector<TObject*>{&fog});
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, FogColorWrite, ::testing::ValuesIn(kFogColorWrites),
-                         ParamName{});
+INSTANTIATE_TEST_SUITE_P(Values, FogColorWrite, ::testing::ValuesIn(kFogColorWrites), ParamName{});
 
 TEST(FogColor, ChangingTheOwnColourReachesNoListener) {
   TOGLFog fog;

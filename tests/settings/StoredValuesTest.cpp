@@ -75,12 +75,9 @@ const TableCase kTables[] = {
 
 class PublishedTable : public ::testing::TestWithParam<TableCase> {};
 
-TEST_P(PublishedTable, ListsThePropertiesInStoredOrder) {
-  EXPECT_EQ(TableOf(GetParam().info()), GetParam().expected);
-}
+TEST_P(PublishedTable, ListsThePropertiesInStoredOrder) { EXPECT_EQ(TableOf(GetParam().info()), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(SettingsClasses, PublishedTable, ::testing::ValuesIn(kTables),
-                         ParamName{});
+INSTANTIATE_TEST_SUITE_P(SettingsClasses, PublishedTable, ::testing::ValuesIn(kTables), ParamName{});
 
 TEST(PublishedEnums, NameTheirMembersInOrdinalOrder) {
   using Names = std::vector<std::string_view>;
@@ -196,7 +193,6 @@ TEST_P(StoredValues, ReaderStoresTheNearestSingleWithoutValidationOrNotification
   EXPECT_EQ(listener.Calls(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SettingsClasses, StoredValues, ::testing::ValuesIn(kStored),
-                         ParamName{});
+INSTANTIATE_TEST_SUITE_P(SettingsClasses, StoredValues, ::testing::ValuesIn(kStored), ParamName{});
 
 }  // namespace

@@ -120,8 +120,7 @@ TEST_P(FloatWriteRule, ZeroesOfEitherSignCompareEqual) {
   EXPECT_EQ(listener.Calls(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFloats, FloatWriteRule, ::testing::ValuesIn(kFloatSettings),
-                         ParamName{});
+INSTANTIATE_TEST_SUITE_P(AllFloats, FloatWriteRule, ::testing::ValuesIn(kFloatSettings), ParamName{});
 
 struct CameraBound {
   const char* name;
@@ -146,8 +145,7 @@ const CameraBound kCameraBounds[] = {
     {"AngleMinusHalf", &TOGLCamera::ViewAngle, &TOGLCamera::SetViewAngle, -0.5f, false},
     {"AngleSmallestNegative", &TOGLCamera::ViewAngle, &TOGLCamera::SetViewAngle, -kTiny, false},
     {"Angle180AndAHalf", &TOGLCamera::ViewAngle, &TOGLCamera::SetViewAngle, 180.5f, false},
-    {"AngleJustAbove180", &TOGLCamera::ViewAngle, &TOGLCamera::SetViewAngle,
-     std::nextafter(180.0f, 200.0f), false},
+    {"AngleJustAbove180", &TOGLCamera::ViewAngle, &TOGLCamera::SetViewAngle, std::nextafter(180.0f, 200.0f), false},
     {"AngleNaN", &TOGLCamera::ViewAngle, &TOGLCamera::SetViewAngle, kNaN, false},
     {"FarNegative", &TOGLCamera::ViewFar, &TOGLCamera::SetViewFar, -5.0f, true},
     {"FarBelowNear", &TOGLCamera::ViewFar, &TOGLCamera::SetViewFar, 0.05f, true},
@@ -174,8 +172,7 @@ TEST_P(CameraBounds, AcceptsOnlyValuesInRange) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ViewValues, CameraBounds, ::testing::ValuesIn(kCameraBounds),
-                         ParamName{});
+INSTANTIATE_TEST_SUITE_P(ViewValues, CameraBounds, ::testing::ValuesIn(kCameraBounds), ParamName{});
 
 // Booleans, enumerations and colours, through their published entries.
 class OrdinalWriteRule : public ::testing::TestWithParam<std::unique_ptr<TPersistent> (*)()> {};

@@ -138,8 +138,7 @@ TEST(StoredEncodings, TextReadsNonAsciiAsUtf8) {
   const TStoredObject tree = ParseText(kSample);
   EXPECT_EQ(tree.Entries.at(0).Value.Text, "Posição da Câmera em Z");
   EXPECT_EQ(tree.Entries.at(1).Value.Text, "it's");
-  EXPECT_EQ(tree.Entries.at(3).Value.Text,
-            std::string(63, 'a') + std::string(63, 'b') + "cc\nd");
+  EXPECT_EQ(tree.Entries.at(3).Value.Text, std::string(63, 'a') + std::string(63, 'b') + "cc\nd");
   EXPECT_EQ(tree.Children.at(1).Name, "");
   EXPECT_EQ(tree.Children.at(1).ClassName, "TUnnamed");
 }
@@ -149,8 +148,9 @@ TEST(StoredEncodings, BinaryIntegersTakeTheSmallestWidth) {
     std::int64_t value;
     std::size_t payload;
   };
-  const Case cases[] = {{0, 1}, {-128, 1}, {127, 1}, {128, 2}, {-32768, 2}, {32768, 4}, {INT32_MIN, 4},
-                        {std::int64_t{INT32_MAX} + 1, 8}, {INT64_MIN, 8}};
+  const Case cases[] = {{0, 1},        {-128, 1},  {127, 1},       {128, 2},
+                        {-32768, 2},   {32768, 4}, {INT32_MIN, 4}, {std::int64_t{INT32_MAX} + 1, 8},
+                        {INT64_MIN, 8}};
   for (const Case& c : cases) {
     TStoredObject obj;
     obj.ClassName = "T";
@@ -302,7 +302,9 @@ TEST(StoredEncodings, MalformedBinaryNamesOffsetAndProblem) {
 }
 
 TEST(StoredEncodings, TextWithAByteOrderMarkReads) {
-  const TStoredObject tree = ParseDescription("\xEF\xBB\xBF" "object A: TA\r  X = 1\rend\r");
+  const TStoredObject tree = ParseDescription(
+      "\xEF\xBB\xBF"
+      "object A: TA\r  X = 1\rend\r");
   EXPECT_EQ(tree.Name, "A");
   EXPECT_EQ(tree.Entries.at(0).Value.Int, 1);
 }

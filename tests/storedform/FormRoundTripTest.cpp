@@ -89,11 +89,10 @@ TEST(StoredFormRoundTrip, FormWithViewAndCameraIsByteIdenticalThroughBothEncodin
   TRoundTripForm form(nullptr);
   BuildForm(form);
   const std::string text = WriteComponent(form);
-  for (const char* line : {"  Caption = 'Exemplo B'#225'sico de Open GL'\n",
-                           "    Caption = 'Posi'#231#227'o da C'#226'mera em Z'\n",
-                           "    ColorAmbient.Color = clBlack\n", "    Fog.Color.Color = clBlack\n",
-                           "    Fog.Density = 0.0\n", "    Camera = Cam\n", "    OnPaint = Tela3DPaint\n",
-                           "    Rotation.Y = 0.20000000298023223877\n"}) {
+  for (const char* line :
+       {"  Caption = 'Exemplo B'#225'sico de Open GL'\n", "    Caption = 'Posi'#231#227'o da C'#226'mera em Z'\n",
+        "    ColorAmbient.Color = clBlack\n", "    Fog.Color.Color = clBlack\n", "    Fog.Density = 0.0\n",
+        "    Camera = Cam\n", "    OnPaint = Tela3DPaint\n", "    Rotation.Y = 0.20000000298023223877\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << text;
   }
 

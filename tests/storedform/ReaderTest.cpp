@@ -146,8 +146,9 @@ TEST(StoredReader, BadDescriptionsEndInOneErrorAndLeaveNoComponents) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.holder_values);
-    const std::string text = std::string("object Root: TTestRoot\n  object Holder: TSettingsHolder\n    Camera = Cam\n    ") +
-                             c.holder_values + "\n  end\n  object Cam: TOGLCamera\n  end\nend\n";
+    const std::string text =
+        std::string("object Root: TTestRoot\n  object Holder: TSettingsHolder\n    Camera = Cam\n    ") +
+        c.holder_values + "\n  end\n  object Cam: TOGLCamera\n  end\nend\n";
     // A root made from the class name is not handed out at all.
     EXPECT_THROW(ReadNewComponent(text), EReadError);
     // Read into an existing root: the error propagates and the components made by the read are gone.
@@ -174,7 +175,8 @@ TEST(StoredReader, ErrorsInBinaryDescriptionsNameTheByteOffset) {
     ADD_FAILURE() << "no error";
   } catch (const EReadError& e) {
     EXPECT_FALSE(e.Position().IsText);
-    EXPECT_EQ(binary.substr(e.Position().Offset, 4), std::string("\x03" "Foo"));
+    EXPECT_EQ(binary.substr(e.Position().Offset, 4), std::string("\x03"
+                                                                 "Foo"));
     EXPECT_EQ(e.Problem(), "Error reading Holder.Foo: Property Foo does not exist");
     EXPECT_EQ(e.Code(), TReadErrorCode::UnknownProperty);
   }

@@ -67,8 +67,8 @@ TEST(StoredCamera, EveryStoredCopyGoesThroughTheWriteAccessor) {
        "Position.Y = 0.2\nPosition.Z = 10.0\nPosition.X = 0.0\nPosition.Y = 0.2\nPosition.Z = 10.0\n"
        "ViewFar = 1000.0\nViewFar = 1000.0\n",
        0, 0.2f, 10, 0.1f, 1000, 45, 2},
-      {"published only: a missing zero keeps the constructor value", "Position.Z = 10.0\nViewFar = 1000.0\n", 0,
-       0.2f, 10, 0.1f, 1000, 45, 2},
+      {"published only: a missing zero keeps the constructor value", "Position.Z = 10.0\nViewFar = 1000.0\n", 0, 0.2f,
+       10, 0.1f, 1000, 45, 2},
       {"defined only: zeros restored", "Position.X = 1.0\nPosition.Y = 0.0\nPosition.Z = 0.0\nViewFar = 0.0\n", 1, 0, 0,
        0.1f, 0, 45, 4},
       {"refused in both copies", "ViewNear = 0.0\nViewAngle = 200.0\nViewNear = 0.0\nViewAngle = 200.0\n", 0, 0.2f, 2,
@@ -177,10 +177,15 @@ TEST_F(HolderFixture, ValuesEqualToTheirDefaultsAreLeftOut) {
     bool written;
   };
   const Case cases[] = {
-      {"Fog.Enabled", false},  {"Fog.Mode", false},     {"Fog.Quality", false},
-      {"Tag", false},          {"Camera", false},       {"OnPaint", false},
+      {"Fog.Enabled", false},
+      {"Fog.Mode", false},
+      {"Fog.Quality", false},
+      {"Tag", false},
+      {"Camera", false},
+      {"OnPaint", false},
       // Without a declared default, Booleans and colours are always written.
-      {"Coordinates.Visible = False", true},           {"Coordinates.ColorY = clGreen", true},
+      {"Coordinates.Visible = False", true},
+      {"Coordinates.ColorY = clGreen", true},
   };
   for (const Case& c : cases) EXPECT_EQ(text.find(c.line) != std::string::npos, c.written) << c.line << "\n" << text;
 }

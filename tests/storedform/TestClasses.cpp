@@ -4,7 +4,8 @@
 
 DEFINE_CLASS_INFO(TSettingsHolder, TComponent,
                   TProperties{
-                      published::Object<&TSettingsHolder::ColorAmbient, &TSettingsHolder::SetColorAmbient>("ColorAmbient"),
+                      published::Object<&TSettingsHolder::ColorAmbient,
+                                        &TSettingsHolder::SetColorAmbient>("ColorAmbient"),
                       published::Object<&TSettingsHolder::Coordinates, &TSettingsHolder::SetCoordinates>("Coordinates"),
                       published::Component<&TSettingsHolder::Camera, &TSettingsHolder::SetCamera>("Camera"),
                       published::Object<&TSettingsHolder::Fog, &TSettingsHolder::SetFog>("Fog"),

@@ -1,11 +1,11 @@
 #include "tools/oglform/Files.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/model/Exception.h"
 #include "platform/storedform/ReadError.h"

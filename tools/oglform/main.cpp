@@ -180,8 +180,10 @@ int main(int argc, char** argv) {
     int (*Run)(const std::vector<std::string>&);
     const char* Help;
   };
-  static const TCommand kCommands[] = {{"dump", Dump, kDumpHelp}, {"convert", Convert, kConvertHelp},
-                                       {"check", Check, kCheckHelp}, {"render", Render, kRenderHelp}};
+  static const TCommand kCommands[] = {{"dump", Dump, kDumpHelp},
+                                       {"convert", Convert, kConvertHelp},
+                                       {"check", Check, kCheckHelp},
+                                       {"render", Render, kRenderHelp}};
   const TCommand* cmd = nullptr;
   for (const TCommand& c : kCommands) {
     if (command == c.Name) cmd = &c;

@@ -42,8 +42,7 @@ class TTurntable : public TComponent {
 };
 DEFINE_CLASS_INFO(TTurntable, TComponent,
                   TProperties{published::Float<&TTurntable::Speed, &TTurntable::SetSpeed>("Speed"),
-                              published::Bool<&TTurntable::Running, &TTurntable::SetRunning>("Running")
-                                  .Default(false)})
+                              published::Bool<&TTurntable::Running, &TTurntable::SetRunning>("Running").Default(false)})
 
 namespace {
 
@@ -99,9 +98,9 @@ int main(int argc, char** argv) {
     const std::unique_ptr<TComponent> root = ReadNewComponent(kDescription);
     auto* form = dynamic_cast<TConsumerForm*>(root.get());
     Expect(form != nullptr, "the root is not a TConsumerForm");
-    for (const auto& [name, cls] : {std::pair{"Scene", "TOGLView"}, std::pair{"Bar", "TScrollBar"},
-                                    std::pair{"Note", "TLabel"}, std::pair{"Cam", "TOGLCamera"},
-                                    std::pair{"Hooks", "TOGLComponent"}, std::pair{"Table", "TTurntable"}}) {
+    for (const auto& [name, cls] :
+         {std::pair{"Scene", "TOGLView"}, std::pair{"Bar", "TScrollBar"}, std::pair{"Note", "TLabel"},
+          std::pair{"Cam", "TOGLCamera"}, std::pair{"Hooks", "TOGLComponent"}, std::pair{"Table", "TTurntable"}}) {
       const TComponent* c = root->FindComponent(name);
       Expect(c && c->ClassName() == std::string_view(cls), std::string(name) + " is not a " + cls);
     }

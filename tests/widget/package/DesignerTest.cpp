@@ -69,13 +69,36 @@ TEST_F(DesignerForm, ThePropertyEditorListsEverySettingAndSavesWhatIsSetThere) {
   for (int i = 0; i < sheet->count(); ++i) {
     if (sheet->propertyGroup(i) == "OGLViewWidget" && sheet->isVisible(i)) listed << sheet->propertyName(i);
   }
-  const QStringList expected = {
-      "colorAmbient",    "antialiasing",    "backgroundColor",  "coordinatesVisible", "coordinatesLength",
-      "coordinatesColorX", "coordinatesColorY", "coordinatesColorZ", "cullFace",        "dithering",
-      "fogEnabled",      "fogMode",         "fogDensity",       "fogStartDepth",      "fogEndDepth",
-      "fogColor",        "fogQuality",      "lighting",         "perspectiveCorrection", "polygonMode",
-      "shadeModel",      "cameraX",         "cameraY",          "cameraZ",            "cameraRotationX",
-      "cameraRotationY", "cameraRotationZ", "viewNear",         "viewFar",            "viewAngle"};
+  const QStringList expected = {"colorAmbient",
+                                "antialiasing",
+                                "backgroundColor",
+                                "coordinatesVisible",
+                                "coordinatesLength",
+                                "coordinatesColorX",
+                                "coordinatesColorY",
+                                "coordinatesColorZ",
+                                "cullFace",
+                                "dithering",
+                                "fogEnabled",
+                                "fogMode",
+                                "fogDensity",
+                                "fogStartDepth",
+                                "fogEndDepth",
+                                "fogColor",
+                                "fogQuality",
+                                "lighting",
+                                "perspectiveCorrection",
+                                "polygonMode",
+                                "shadeModel",
+                                "cameraX",
+                                "cameraY",
+                                "cameraZ",
+                                "cameraRotationX",
+                                "cameraRotationY",
+                                "cameraRotationZ",
+                                "viewNear",
+                                "viewFar",
+                                "viewAngle"};
   EXPECT_EQ(listed, expected);
 
   // Set in the editor as a user types them, refused ones included.
