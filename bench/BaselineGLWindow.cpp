@@ -8,16 +8,7 @@
 #include "bench/DemoScene.h"
 
 TBaselineGLWindow::TBaselineGLWindow() {
-  // The view's format: desktop GL, compatibility profile, 8-8-8, depth 32, no vsync.
-  QSurfaceFormat format;
-  format.setRenderableType(QSurfaceFormat::OpenGL);
-  format.setProfile(QSurfaceFormat::CompatibilityProfile);
-  format.setRedBufferSize(8);
-  format.setGreenBufferSize(8);
-  format.setBlueBufferSize(8);
-  format.setDepthBufferSize(32);
-  format.setSwapInterval(0);
-  setFormat(format);
+  setFormat(DemoViewFormat());
   resize(kDemoViewWidth, kDemoViewHeight);
 }
 

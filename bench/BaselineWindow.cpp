@@ -6,15 +6,7 @@
 
 TBaselineWindow::TBaselineWindow() {
   setSurfaceType(QSurface::OpenGLSurface);
-  QSurfaceFormat format;
-  format.setRenderableType(QSurfaceFormat::OpenGL);
-  format.setProfile(QSurfaceFormat::CompatibilityProfile);
-  format.setRedBufferSize(8);
-  format.setGreenBufferSize(8);
-  format.setBlueBufferSize(8);
-  format.setDepthBufferSize(32);
-  format.setSwapInterval(0);
-  setFormat(format);
+  setFormat(DemoViewFormat());
   resize(kDemoViewWidth, kDemoViewHeight);
 }
 

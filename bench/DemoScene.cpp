@@ -61,3 +61,15 @@ void DrawDemoFrame(int width, int height) {
   glDisable(GL_LIGHTING);
   DrawDemoTriangles();
 }
+
+QSurfaceFormat DemoViewFormat() {
+  QSurfaceFormat format;
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setRedBufferSize(8);
+  format.setGreenBufferSize(8);
+  format.setBlueBufferSize(8);
+  format.setDepthBufferSize(32);
+  format.setSwapInterval(0);
+  return format;
+}

@@ -5,8 +5,13 @@
 // the two triangles of its paint handler with both bars at 0.
 #pragma once
 
+#include <QSurfaceFormat>
+
 constexpr int kDemoViewWidth = 489;
 constexpr int kDemoViewHeight = 313;
+
+// The view's format: desktop GL, compatibility profile, 8-8-8, depth 32, no vsync.
+QSurfaceFormat DemoViewFormat();
 
 // The two triangles, as the demonstration's paint handler draws them.
 void DrawDemoTriangles();
