@@ -3,7 +3,6 @@
 // the order in which closing takes the window apart.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -23,6 +22,7 @@
 #include "platform/forms/ScrollBar.h"
 #include "platform/storedform/StoredForm.h"
 #include "tests/support/GLDriver.h"
+#include "tests/support/ViewportPixels.h"
 
 namespace {
 
@@ -214,12 +214,7 @@ class TFrameGrab {
  private:
   void Paint(TObject* sender) {
     form_.Tela3DPaint(sender);
-    GLint viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    QImage img(viewport[2], viewport[3], QImage::Format_RGBA8888);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, img.bits());
-    image_ = img;  // row 0 is the bottom row, as GL window coordinates count
+    image_ = ReadViewportPixels();  // row 0 is the bottom row, as GL window coordinates count
     ++frames_;
   }
 

@@ -5,7 +5,6 @@
 // Wayland the screen is the compositor's own (weston-screenshooter).
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,6 +18,7 @@
 #include "platform/forms/ScrollBar.h"
 #include "tests/support/CompositorScreen.h"
 #include "tests/support/GLDriver.h"
+#include "tests/support/ViewportPixels.h"
 
 namespace {
 
@@ -60,12 +60,9 @@ class TFrames {
  private:
   void Paint(TObject* sender) {
     form_.Tela3DPaint(sender);
-    GLint viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    QImage image(viewport[2], viewport[3], QImage::Format_RGBX8888);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-    last = image.mirrored().convertToFormat(QImage::Format_RGB32);
+    QImage pixels = ReadViewportPixels();
+    pixels.reinterpretAsFormat(QImage::Format_RGBX8888);
+    last = pixels.mirrored().convertToFormat(QImage::Format_RGB32);
     ++count;
   }
 
