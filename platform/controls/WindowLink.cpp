@@ -12,7 +12,11 @@
 namespace {
 const QEvent::Type kPaintRequest = static_cast<QEvent::Type>(QEvent::registerEventType());
 
-bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+// Asked on every paint; a process keeps the platform it started with.
+bool OnWayland() {
+  static const bool on_wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  return on_wayland;
+}
 
 TShiftState ShiftOf(const QMouseEvent& e) {
   TShiftState s = 0;
