@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr TColor kBackground = 0x402000;        // dark blue: red is the low byte
-constexpr QRgb kBackgroundRgb = 0x002040;       // as 0xRRGGBB
+constexpr TColor kBackground = 0x402000;   // dark blue: red is the low byte
+constexpr QRgb kBackgroundRgb = 0x002040;  // as 0xRRGGBB
 constexpr QRgb kQuadRgb = 0xff8000;
 
 // The program's scene: one orange square, two units wide, at the origin.
