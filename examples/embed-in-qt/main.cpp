@@ -2,17 +2,15 @@
 // window: a QMainWindow whose layout holds the view next to ordinary widgets.
 //
 //   embed-in-qt            show the window until it is closed
-//   embed-in-qt --check    quit after the first frame; print the colours seen on
-//                          screen at the view's centre and corner, and exit with
+//   embed-in-qt --check    quit after the first frame; print the colours of the
+//                          view's frame at its centre and corner, and exit with
 //                          0 only when they are the scene's and the background's
 //                          (1 also when no frame comes within 20 seconds)
 #include <GL/gl.h>
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -23,9 +21,9 @@
 
 namespace {
 
-constexpr TColor kBackground = 0x402000;        // dark blue: red is the low byte
-constexpr QRgb kBackgroundOnScreen = 0x002040;  // as 0xRRGGBB
-constexpr QRgb kQuadOnScreen = 0xff8000;
+constexpr TColor kBackground = 0x402000;   // dark blue: red is the low byte
+constexpr QRgb kBackgroundRgb = 0x002040;  // as 0xRRGGBB
+constexpr QRgb kQuadRgb = 0xff8000;
 
 // The program's scene: one orange square, two units wide, at the origin.
 class Scene {
@@ -40,24 +38,23 @@ class Scene {
     glVertex3f(1.0f, 1.0f, 0.0f);
     glVertex3f(-1.0f, 1.0f, 0.0f);
     glEnd();
-    // The frame is swapped after this returns: look at the screen one turn later.
+    // The first frame came: check one of our own, one turn later, outside this one.
     if (check_ && !checking_) {
       checking_ = true;
       auto* view = static_cast<TOGLView*>(sender);
-      QTimer::singleShot(0, [view] { QCoreApplication::exit(CheckScreen(view->Handle())); });
+      QTimer::singleShot(0, [view] { QCoreApplication::exit(CheckFrame(*view)); });
     }
   }
 
  private:
-  static int CheckScreen(const QWidget* view) {
-    const QPoint centre = view->mapToGlobal(view->rect().center());
-    const QPoint corner = view->mapToGlobal(QPoint(2, 2));
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QRgb c = shot.pixel(centre) & RGB_MASK;
-    const QRgb k = shot.pixel(corner) & RGB_MASK;
+  static int CheckFrame(TOGLView& view) {
+    const QImage frame = view.CaptureFrame();
+    if (frame.isNull()) return std::fprintf(stderr, "embed-in-qt: no frame\n"), 1;
+    const QRgb c = frame.pixel(frame.rect().center()) & RGB_MASK;
+    const QRgb k = frame.pixel(2, 2) & RGB_MASK;
     std::printf("centre %02x%02x%02x corner %02x%02x%02x\n", qRed(c), qGreen(c), qBlue(c), qRed(k), qGreen(k),
                 qBlue(k));
-    return c == kQuadOnScreen && k == kBackgroundOnScreen ? 0 : 1;
+    return c == kQuadRgb && k == kBackgroundRgb ? 0 : 1;
   }
 
   bool check_;

@@ -29,8 +29,9 @@ struct TRun {
   QString err;
 };
 
-// oglform with `args`; on the test's display, or as from a shell without one.
-TRun Oglform(const QStringList& args, bool with_display = true) {
+// oglform with `args`; on the test's display, or as from a shell without one,
+// run by `starter` when one is given.
+TRun Oglform(const QStringList& args, bool with_display = true, const QString& starter = {}) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   if (!with_display) {
@@ -41,7 +42,11 @@ TRun Oglform(const QStringList& args, bool with_display = true) {
   // its leftovers; memory errors still fail it.
   env.insert("LSAN_OPTIONS", "detect_leaks=0");
   p.setProcessEnvironment(env);
-  p.start(OGLFORM_PATH, args);
+  if (starter.isEmpty()) {
+    p.start(OGLFORM_PATH, args);
+  } else {
+    p.start(starter, QStringList{OGLFORM_PATH} + args);
+  }
   EXPECT_TRUE(p.waitForFinished(60000));
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
           p.readAllStandardError()};
@@ -111,6 +116,33 @@ TEST(OglformRender, DemoDescriptionWithoutDisplayGivesTheDemosFirstFrame) {
   const QImage demo = DemoFirstFrame(on_screen);
   EXPECT_EQ(demo, rendered);
   EXPECT_EQ(on_screen, rendered);
+}
+
+// A Wayland session without X: the command draws on the compositor and gives
+// the picture it gives on X.
+TEST(OglformRender, OnWaylandWithoutXGivesTheSamePicture) {
+  QTemporaryDir dir;
+  const QString on_x = dir.filePath("x.png");
+  const QString on_wayland = dir.filePath("wayland.png");
+  const TRun x = Oglform({"render", DEMO_DESCRIPTION, on_x});
+  ASSERT_EQ(x.status, 0) << x.err.toStdString();
+
+  // No private X server to fall back on: an Xvfb that never starts comes first.
+  QFile fake_xvfb(dir.filePath("Xvfb"));
+  ASSERT_TRUE(fake_xvfb.open(QIODevice::WriteOnly));
+  fake_xvfb.write("#!/bin/sh\nexit 1\n");
+  fake_xvfb.close();
+  fake_xvfb.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", dir.path().toLocal8Bit() + ":" + path);
+  const TRun wayland = Oglform({"render", DEMO_DESCRIPTION, on_wayland}, /*with_display=*/false, WITH_WESTON);
+  qputenv("PATH", path);
+  ASSERT_EQ(wayland.status, 0) << wayland.err.toStdString();
+  EXPECT_EQ(wayland.out.trimmed(), on_wayland);
+  EXPECT_EQ(wayland.err, "");
+  const QImage rendered(on_wayland);
+  ASSERT_FALSE(rendered.isNull());
+  EXPECT_EQ(rendered, QImage(on_x));
 }
 
 TEST(OglformRender, SeveralViewsGiveOneFileEachByName) {

@@ -1,6 +1,7 @@
 #include "tools/oglform/Render.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <cstdlib>
@@ -20,8 +21,9 @@ const char* const kRenderHelp =
     "draws one frame in each view the root holds and writes that frame as a PNG\n"
     "picture. One view: OUT.png itself. Several: OUT-NAME.png for each, NAME\n"
     "being the view's name (or its place among the views, from 1, when it has\n"
-    "none). Prints the files written. Without a display (DISPLAY not set) the\n"
-    "frames are drawn on a private Xvfb, started and stopped for the command.\n"
+    "none). Prints the files written. Without a display (DISPLAY not set, and\n"
+    "Qt not on Wayland) the frames are drawn on a private Xvfb, started and\n"
+    "stopped for the command.\n"
     "Exit status 1 when FILE does not read, holds no view, or a view draws\n"
     "nothing (no OpenGL context).\n";
 
@@ -63,8 +65,10 @@ std::string OutputName(const std::string& out, const TOGLView& view, int place, 
 }  // namespace
 
 int RenderViews(const std::string& file, const std::string& out) {
+  // Qt on Wayland draws there; otherwise an X server is needed.
   const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
+  const bool on_wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  if (!on_wayland && (!display || !*display)) {
     return RunOnPrivateXServer(file, out);
   }
 
