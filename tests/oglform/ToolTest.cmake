@@ -97,6 +97,13 @@ run(0 check ${DEMO})
 if(NOT err STREQUAL "")
   message(FATAL_ERROR "check printed on stderr:\n${err}")
 endif()
+# A command that shows nothing never reaches a display, even one that is named and not there.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env DISPLAY=:9999 WAYLAND_DISPLAY=wayland-none QT_QPA_PLATFORM=xcb
+                        ${TOOL} check ${DEMO}
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+  message(FATAL_ERROR "check with a display that is not there: exit ${rc}\n${err}")
+endif()
 run(0 dump ${DEMO})
 expect_match("${out}" "object Form1: TForm1\n")
 expect_match("${out}" "    Camera = Cam\n")

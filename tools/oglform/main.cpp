@@ -206,11 +206,13 @@ int main(int argc, char** argv) {
   }
   try {
     // Converting works on the encodings alone; checking and dumping make windows
-    // only for descriptions of windowed controls, and then keep the toolkit quiet.
+    // only for descriptions of windowed controls, off screen and quietly.
     std::shared_ptr<void> application;
-    if (command == "render" || (command != "convert" && HoldsWindowedControls(source))) {
-      if (command != "render") QuietToolkit();
+    if (command == "render") {
       application = PrepareApplication(argc, argv);
+    } else if (command != "convert" && HoldsWindowedControls(source)) {
+      QuietToolkit();
+      application = PrepareOffscreenApplication(argc, argv);
     }
     return cmd->Run(args);
   } catch (const TUsageError& e) {
