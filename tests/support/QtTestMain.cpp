@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "tests/support/EndOfRun.h"
 #include "tests/support/GLDriver.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   KeepGLDriverLoaded();
   QApplication app(argc, argv);
   const int status = RUN_ALL_TESTS();
+  EndNowOnWayland(status);
   KeepGLDriverLoaded();  // before the X connection closes with the application
   return status;
 }

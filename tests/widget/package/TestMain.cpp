@@ -2,8 +2,12 @@
 
 #include <QApplication>
 
+#include "EndOfRun.h"
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  EndNowOnWayland(status);
+  return status;
 }
