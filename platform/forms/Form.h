@@ -53,6 +53,8 @@ class OGL_EXPORT TForm : public TWinControl {
   explicit TForm(TComponent* owner);
   ~TForm() override;
 
+  bool ReadsDescriptionWhenMade() const override { return true; }
+
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
   TFont* Font() const { return font_.get(); }

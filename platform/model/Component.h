@@ -59,6 +59,10 @@ class OGL_EXPORT TComponent : public TPersistent {
 
   // Called by the reader once the whole description has been read and references resolved.
   virtual void Loaded() { loading_ = false; }
+  // Whether a newly made component of this class reads a description of its
+  // own (a form does): the writer then makes none to learn its constructor's
+  // values from.
+  virtual bool ReadsDescriptionWhenMade() const { return false; }
 
   // The components written inside this one's block of a description, in order.
   // The base lists the owned components that have no parent control.

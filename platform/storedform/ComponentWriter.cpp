@@ -79,7 +79,7 @@ class TComponentWriter {
     TStoredObject obj;
     obj.ClassName = std::string(c.ClassName());
     obj.Name = c.Name();
-    TFreshInstance fresh{&c != &root_ ? &c : nullptr, nullptr, false};
+    TFreshInstance fresh{&c != &root_ || !c.ReadsDescriptionWhenMade() ? &c : nullptr, nullptr, false};
     Values(c, "", {}, fresh, obj.Entries);
     c.GetChildren([&](TComponent* child) { obj.Children.push_back(Component(*child)); }, &root_);
     return obj;
@@ -87,8 +87,8 @@ class TComponentWriter {
 
  private:
   // A freshly constructed component of the same class, made when first needed:
-  // it tells what an owner's constructor puts into its subobjects. None for the
-  // root, whose constructor may itself read a description.
+  // it tells what an owner's constructor puts into its subobjects. None for a
+  // root whose constructor reads a description of its own (a form's).
   struct TFreshInstance {
     const TComponent* Of;
     std::unique_ptr<TComponent> Instance;

@@ -170,6 +170,18 @@ TEST_F(HolderFixture, BlackSurvivesWhereTheOwnerStartsWithAnotherColour) {
   EXPECT_EQ(plain->Fog()->Color()->Color(), clWhite);
 }
 
+// The same rule for a root that is no form: its own constructor's colours are
+// compared too, or black would come back as the constructor's grey.
+TEST(StoredRoot, BlackSurvivesWhereTheRootStartsWithAnotherColour) {
+  TSettingsHolder holder(nullptr);
+  holder.SetName("Holder");
+  holder.ColorAmbient()->SetColor(clBlack);
+  for (TDescriptionFormat format : {TDescriptionFormat::Text, TDescriptionFormat::Binary}) {
+    const std::unique_ptr<TComponent> back = ReadNewComponent(WriteComponent(holder, format));
+    EXPECT_EQ(static_cast<const TSettingsHolder&>(*back).ColorAmbient()->Color(), clBlack);
+  }
+}
+
 TEST_F(HolderFixture, ValuesEqualToTheirDefaultsAreLeftOut) {
   const std::string text = WriteComponent(root);
   struct Case {

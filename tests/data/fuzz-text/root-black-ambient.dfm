@@ -1,0 +1,4 @@
+object Holder: TSettingsHolder
+    ColorAmbient.Color = clBlack
+   
+end
