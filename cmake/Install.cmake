@@ -9,18 +9,13 @@ include(CMakePackageConfigHelpers)
 
 # OGL_INSTALL_INCLUDEDIR comes with ogl_add_library (cmake/OglAddLibrary.cmake).
 set(OGL_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/OGLComponents)
-if(BUILD_SHARED_LIBS)
-  set(_ogl_library ogl_library_shared)
-else()
-  set(_ogl_library ogl_library_static)
-endif()
 
 # A sanitizer build's library needs the sanitizer runtimes in the program that links it.
 if(OGL_SANITIZE)
   target_link_options(oglcomponents INTERFACE $<INSTALL_INTERFACE:-fsanitize=address,undefined>)
 endif()
 
-install(TARGETS oglcomponents ${_ogl_library} EXPORT OGLComponentsTargets
+install(TARGETS oglcomponents ${OGL_PACKAGE_LIBRARY} EXPORT OGLComponentsTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
