@@ -1,6 +1,7 @@
 # The man page and --help tell the same: every command the tool lists, the
 # limits and the exit statuses its help names.
 #   cmake -DTOOL=path/to/oglform -DMANPAGE=path/to/oglform.1 -P ManPageTest.cmake
+cmake_policy(VERSION 3.25)
 file(READ ${MANPAGE} man)
 # roff escapes the hyphens of options and names: compare without them.
 string(REPLACE "\\-" "-" man "${man}")
@@ -15,9 +16,12 @@ if(NOT listed)
   message(FATAL_ERROR "oglform --help lists no command:\n${usage}")
 endif()
 
+string(REGEX MATCH "\\.SH COMMANDS(.*)\\.SH LIMITS" _ "${man}")
+set(commands_section "${CMAKE_MATCH_1}")
+
 foreach(command IN LISTS listed)
   # Each command has its entry, and its synopsis names the same arguments as its help.
-  if(NOT man MATCHES "\n\\.B[IR]? ${command}[ \n]")
+  if(NOT commands_section MATCHES "\n\\.TP\n\\.B[IR]? ${command}[ \n]")
     message(FATAL_ERROR "oglform.1 has no entry for '${command}'")
   endif()
   execute_process(COMMAND ${TOOL} ${command} --help RESULT_VARIABLE rc OUTPUT_VARIABLE help)
@@ -45,8 +49,7 @@ foreach(command IN LISTS listed)
 endforeach()
 
 # No command in the man page that the tool does not have.
-string(REGEX MATCH "\\.SH COMMANDS(.*)\\.SH LIMITS" _ "${man}")
-string(REGEX MATCHALL "\n\\.TP\n\\.B[IR]? [a-z]+" entries "${CMAKE_MATCH_1}")
+string(REGEX MATCHALL "\n\\.TP\n\\.B[IR]? [a-z]+" entries "${commands_section}")
 foreach(entry IN LISTS entries)
   string(REGEX REPLACE ".* " "" entry "${entry}")
   if(NOT entry IN_LIST listed)
