@@ -16,6 +16,7 @@
 
 #include "platform/storedform/DescriptionFile.h"
 #include "tests/support/ScratchMount.h"
+#include "tests/support/WithoutWaiting.h"
 
 namespace {
 
@@ -32,25 +33,6 @@ std::string Contents(const std::string& path) {
 }
 
 void Put(const std::string& path, const std::string& data) { std::ofstream(path, std::ios::binary) << data; }
-
-// Runs `read` on the test's thread; should it still wait after 5 s, a writer
-// opens and closes `fifo` to set it free, and the test fails instead of hanging.
-template <class F>
-void WithoutWaiting(const std::string& fifo, F&& read) {
-  std::atomic<bool> done{false};
-  std::atomic<bool> freed{false};
-  std::thread watchdog([&] {
-    for (auto waited = 0ms; waited < 5000ms && !done; waited += 10ms) std::this_thread::sleep_for(10ms);
-    if (done) return;
-    freed = true;
-    const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0) close(fd);
-  });
-  read();
-  done = true;
-  watchdog.join();
-  EXPECT_FALSE(freed) << "the read waited for a writer of " << fifo;
-}
 
 TEST(DescriptionFileRead, AFifoWithNoWriterIsRefusedAtOnce) {
   TScratchMount dir(64);
