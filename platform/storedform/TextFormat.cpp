@@ -447,12 +447,6 @@ void EncodeStringPieces(std::string_view text, Emit&& emit) {
   emit(std::string_view(piece));
 }
 
-std::vector<std::string> EncodeStringPieces(std::string_view text) {
-  std::vector<std::string> pieces;
-  EncodeStringPieces(text, [&](std::string_view piece) { pieces.emplace_back(piece); });
-  return pieces;
-}
-
 // Writes " value", or a split string on the lines below.
 void WriteValue(std::string& out, const TStoredValue& v, const std::string& indent) {
   if (v.ValueKind != TStoredValue::Kind::String) out += ' ';
@@ -469,18 +463,30 @@ void WriteValue(std::string& out, const TStoredValue& v, const std::string& inde
       out += ']';
       break;
     case TStoredValue::Kind::String: {
-      const std::vector<std::string> pieces = EncodeStringPieces(v.Text);
-      if (pieces.size() == 1) {
+      // Piece by piece, none kept but the first, until it is known whether
+      // the string takes one line or several.
+      std::string first;
+      std::size_t count = 0;
+      EncodeStringPieces(v.Text, [&](std::string_view piece) {
+        if (count == 0) {
+          first.assign(piece);
+        } else {
+          if (count == 1) {
+            out += '\n';
+            out += indent;
+            out += "  ";
+            out += first;
+          }
+          out += " +\n";
+          out += indent;
+          out += "  ";
+          out += piece;
+        }
+        ++count;
+      });
+      if (count == 1) {
         out += ' ';
-        out += pieces[0];
-        break;
-      }
-      for (std::size_t i = 0; i < pieces.size(); ++i) {
-        out += '\n';
-        out += indent;
-        out += "  ";
-        out += pieces[i];
-        if (i + 1 < pieces.size()) out += " +";
+        out += first;
       }
       break;
     }
