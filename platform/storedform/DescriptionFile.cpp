@@ -201,8 +201,8 @@ TFileReplacement::TFileReplacement(const std::string& path) : path_(path), targe
     marked_ = MarkPending(writing_);
   }
   if (exists) {
-    // Its owner and permissions, as far as this process may give them.
-    if (fchown(fd_, st.st_uid, st.st_gid) != 0 && errno != EPERM) Fail("cannot write");
+    // Its owner, where this process may give it (else the saver's), and its permissions.
+    if (fchown(fd_, st.st_uid, st.st_gid) != 0 && errno != EPERM && errno != EINVAL) Fail("cannot write");
     if (fchmod(fd_, keep_mode) != 0) Fail("cannot write");
   }
 }

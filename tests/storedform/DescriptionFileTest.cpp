@@ -116,7 +116,7 @@ const SaveCase kSaves[] = {
 
 TEST(DescriptionFileSave, AFullFileSystemKeepsTheOldFileAndNoTemporary) {
   TScratchMount dir(128);
-  if (!dir.Mounted()) GTEST_SKIP() << "no mount allowed here; /dev/full stands in below";
+  if (!dir.Mounted()) GTEST_SKIP() << "no mount allowed here; /dev/full stands in below, where it is safe";
   const std::string path = dir.Path("settings.dfm");
   Put(path, kOld);
   dir.FillUp();
@@ -155,13 +155,20 @@ TEST(DescriptionFileSave, AReadOnlyFileSystemKeepsTheOldFile) {
 }
 
 TEST(DescriptionFileSave, ADeviceIsWrittenStraightAndItsFailureSaid) {
+  TScratchMount dir(64);
+  const std::string full = dir.Device("full");
+  const std::string null = dir.Device("null");
+  if (full.empty() || null.empty()) GTEST_SKIP() << "no device here that a faulty save could not replace";
   try {
-    ReplaceFile("/dev/full", kNew);
-    ADD_FAILURE() << "wrote /dev/full";
+    ReplaceFile(full, kNew);
+    ADD_FAILURE() << "wrote " << full;
   } catch (const EFileError& e) {
-    EXPECT_STREQ(e.what(), "/dev/full: cannot write: No space left on device");
+    EXPECT_EQ(e.what(), full + ": cannot write: No space left on device");
   }
-  ReplaceFile("/dev/null", kNew);
+  ReplaceFile(null, kNew);
+  struct stat st {};
+  ASSERT_EQ(stat(null.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST(DescriptionFileSave, ADescriptionThatFailsHalfWayLeavesTheOldFile) {

@@ -25,6 +25,7 @@ class TScratchMount {
     mounted_ = mount("tmpfs", dir, "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
   }
   ~TScratchMount() {
+    // MNT_DETACH takes the devices bound inside along.
     if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
     std::system(("rm -rf '" + dir_ + "'").c_str());
   }
@@ -48,6 +49,20 @@ class TScratchMount {
   bool MakeReadOnly() const {
     return mounted_ &&
            mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+  }
+  // A name for the device /dev/NAME (full, null) that a faulty save cannot
+  // replace: the device bound onto a file in this mount (a mount point is not
+  // renamed over), or the device itself where this process may not write
+  // /dev. Empty when neither is safe.
+  std::string Device(const std::string& name) const {
+    const std::string device = "/dev/" + name;
+    if (mounted_) {
+      const std::string bound = Path(name);
+      const int fd = open(bound.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+      if (fd >= 0) close(fd);
+      if (mount(device.c_str(), bound.c_str(), nullptr, MS_BIND, nullptr) == 0) return bound;
+    }
+    return access("/dev", W_OK) == 0 ? std::string() : device;
   }
   // The names in it, hidden ones too, but the filler's; sorted.
   std::vector<std::string> Names() const {

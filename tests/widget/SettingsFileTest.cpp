@@ -60,9 +60,12 @@ TEST(ViewWidgetSettingsFile, AFailedSaveSaysSoAndKeepsTheOldFileWhole) {
 }
 
 TEST(ViewWidgetSettingsFile, ASaveToAFullDeviceFails) {
+  TScratchMount dir(64);
+  const std::string full = dir.Device("full");
+  if (full.empty()) GTEST_SKIP() << "no full device here that a faulty save could not replace";
   OGLViewWidget widget;
-  EXPECT_FALSE(widget.saveSettings("/dev/full"));
-  EXPECT_EQ(widget.errorString(), "/dev/full: cannot write: No space left on device");
+  EXPECT_FALSE(widget.saveSettings(QString::fromStdString(full)));
+  EXPECT_EQ(widget.errorString().toStdString(), full + ": cannot write: No space left on device");
 }
 
 TEST(ViewWidgetSettingsFile, AFifoWithNoWriterIsRefusedWithoutWaiting) {
