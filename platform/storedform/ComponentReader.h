@@ -5,6 +5,7 @@
 // events to the root's published methods, and calls Loaded.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -23,8 +24,13 @@ void ApplyDescription(const TStoredObject& description, TComponent& root);
 // Constructs the root from the description's class name, then applies the rest.
 std::unique_ptr<TComponent> CreateFromDescription(const TStoredObject& description);
 
+// Sees a component a read has just constructed (the root too), named, owned
+// and given its parent, before any of its values.
+using TComponentMade = std::function<void(TComponent&)>;
+
 // The same, straight from the encoded `data` as `parse` reads it, without a
 // tree: each value is applied as it is read.
 void ApplyDescription(std::string_view data, void (*parse)(std::string_view, TDescriptionSink&), TComponent& root);
 std::unique_ptr<TComponent> CreateFromDescription(std::string_view data,
-                                                  void (*parse)(std::string_view, TDescriptionSink&));
+                                                  void (*parse)(std::string_view, TDescriptionSink&),
+                                                  const TComponentMade& made = {});
