@@ -19,38 +19,10 @@
 #include "demo/Unit1.h"
 #include "platform/forms/Application.h"
 #include "tests/demo/SceneProjection.h"
+#include "tests/oglform/RunOglform.h"
 #include "tests/support/GLDriver.h"
 
 namespace {
-
-struct TRun {
-  int status = -1;
-  QString out;
-  QString err;
-};
-
-// oglform with `args`; on the test's display, or as from a shell without one,
-// run by `starter` when one is given.
-TRun Oglform(const QStringList& args, bool with_display = true, const QString& starter = {}) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  if (!with_display) {
-    env.remove("DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-  }
-  // Mesa unloads its driver before the leak check of a child process can name
-  // its leftovers; memory errors still fail it.
-  env.insert("LSAN_OPTIONS", "detect_leaks=0");
-  p.setProcessEnvironment(env);
-  if (starter.isEmpty()) {
-    p.start(OGLFORM_PATH, args);
-  } else {
-    p.start(starter, QStringList{OGLFORM_PATH} + args);
-  }
-  EXPECT_TRUE(p.waitForFinished(60000));
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-          p.readAllStandardError()};
-}
 
 bool Near(QRgb p, int r, int g, int b) {
   return std::abs(qRed(p) - r) <= 2 && std::abs(qGreen(p) - g) <= 2 && std::abs(qBlue(p) - b) <= 2;

@@ -13,6 +13,7 @@
 #include "platform/model/Exception.h"
 #include "platform/storedform/StoredForm.h"
 #include "tools/oglform/Files.h"
+#include "tools/oglform/ReadComponents.h"
 
 const char* const kRenderHelp =
     "usage: oglform render FILE OUT.png\n"
@@ -72,9 +73,9 @@ int RenderViews(const std::string& file, const std::string& out) {
     return RunOnPrivateXServer(file, out);
   }
 
-  const std::unique_ptr<TComponent> root = ReadNewComponent(ReadFile(file, description_limits::kMaxInput));
+  const TReadComponents components(ReadFile(file, description_limits::kMaxInput));
   std::vector<TOGLView*> views;
-  CollectViews(*root, views);
+  CollectViews(components.Root(), views);
   if (views.empty()) throw Exception(file + " holds no view");
   for (std::size_t i = 0; i < views.size(); ++i) {
     TOGLView& view = *views[i];

@@ -5,13 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include <QString>
-#include <QtGlobal>
-
 #include "platform/model/ClassInfo.h"
 #include "platform/storedform/StoredForm.h"
 #include "tools/oglform/Application.h"
 #include "tools/oglform/Files.h"
+#include "tools/oglform/ReadComponents.h"
 #include "tools/oglform/Render.h"
 
 namespace {
@@ -79,14 +77,6 @@ const std::string& ReadInput(const std::string& path) {
   return *data;
 }
 
-// The toolkit's own messages (about its platform plugin, paths, fonts) are no
-// business of a command that shows nothing; what goes wrong, the tool says.
-void QuietToolkit() {
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtFatalMsg) std::cerr << "oglform: " << message.toStdString() << "\n";
-  });
-}
-
 std::optional<TDescriptionFormat> FormatOfExtension(const std::string& path) {
   const auto dot = path.rfind('.');
   const std::string ext = dot == std::string::npos ? "" : path.substr(dot);
@@ -127,7 +117,7 @@ bool HoldsWindowedControls(const std::string& path) {
 }
 
 // Reads into components; the root and everything it made are gone on return.
-std::string ReadAndDescribe(const std::string& data) { return WriteComponent(*ReadNewComponent(data)); }
+std::string ReadAndDescribe(const std::string& data) { return WriteComponent(TReadComponents(data).Root()); }
 
 int Dump(const std::vector<std::string>& args) {
   if (args.size() != 1) throw TUsageError{"dump takes one FILE"};
@@ -211,7 +201,6 @@ int main(int argc, char** argv) {
     if (command == "render") {
       application = PrepareApplication(argc, argv);
     } else if (command != "convert" && HoldsWindowedControls(source)) {
-      QuietToolkit();
       application = PrepareOffscreenApplication(argc, argv);
     }
     return cmd->Run(args);
