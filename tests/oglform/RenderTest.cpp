@@ -1,5 +1,5 @@
-// oglform render, run as a user runs it: the demo's description without a
-// display gives the demo's first frame; several views give one file each;
+// oglform render, run as a user runs it: the demo's description on an Xvfb
+// started for the command gives the demo's first frame; several views give one file each;
 // failures give an exit status and a message.
 #include <gtest/gtest.h>
 
@@ -51,10 +51,11 @@ QImage DemoFirstFrame(QImage& on_screen) {
   return frame;
 }
 
-TEST(OglformRender, DemoDescriptionWithoutDisplayGivesTheDemosFirstFrame) {
+TEST(OglformRender, DemoDescriptionOnAnXvfbOfItsOwnGivesTheDemosFirstFrame) {
   QTemporaryDir dir;
   const QString png = dir.filePath("tervalo.png");
-  const TRun run = Oglform({"render", DEMO_DESCRIPTION, png}, /*with_display=*/false);
+  // As from a shell without a display, given one for the command alone.
+  const TRun run = Oglform({"render", DEMO_DESCRIPTION, png}, /*with_display=*/false, WITH_XVFB);
   ASSERT_EQ(run.status, 0) << run.err.toStdString();
   EXPECT_EQ(run.out.trimmed(), png);
   const QImage rendered = QImage(png).convertToFormat(QImage::Format_RGB32);

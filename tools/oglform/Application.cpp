@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/forms/DisplayCheck.h"
+
 namespace {
 
 // The toolkit's own messages (about its platform plugin, paths, fonts) are no
@@ -18,17 +20,19 @@ void QuietToolkit() {
 
 }  // namespace
 
-std::shared_ptr<void> PrepareApplication(int& argc, char** argv) {
+std::unique_ptr<QApplication> PrepareApplication(TNeeds needs, int& argc, char** argv) {
+  switch (needs) {
+    case TNeeds::Nothing: return nullptr;
+    case TNeeds::OffscreenGui:
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      // Qt's offscreen platform opens the X display it finds, for GL.
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      break;
+    case TNeeds::Display:
+      if (!CheckDisplay("oglform render", ", or run it under xvfb-run for a display of its own")) return nullptr;
+      break;
+  }
   QuietToolkit();
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  return std::make_shared<QApplication>(argc, argv);
-}
-
-std::shared_ptr<void> PrepareOffscreenApplication(int& argc, char** argv) {
-  QuietToolkit();
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // Qt's offscreen platform opens the X display it finds, for GL.
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-  return std::make_shared<QApplication>(argc, argv);
+  return std::make_unique<QApplication>(argc, argv);
 }

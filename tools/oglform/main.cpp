@@ -1,11 +1,11 @@
 // oglform: dump, convert and check component descriptions.
+#include <QApplication>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/model/ClassInfo.h"
 #include "platform/storedform/StoredForm.h"
 #include "tools/oglform/Application.h"
 #include "tools/oglform/Files.h"
@@ -23,7 +23,7 @@ constexpr const char* kUsage =
     "  dump FILE              read FILE into components and write what they hold, as text\n"
     "  convert [--text|--binary] IN OUT\n"
     "                         convert IN to the other encoding\n"
-    "  check FILE             exit 0 if FILE reads without error, else print the error and exit 1\n"
+    "  check [--write] FILE   exit 0 if FILE reads without error, else print the error and exit 1\n"
     "  render FILE OUT.png    draw each view of FILE's root, hidden, and write its picture\n"
     "\n"
     "'oglform COMMAND --help' tells more about each command.\n";
@@ -46,9 +46,10 @@ constexpr const char* kConvertHelp =
     "binary and back is byte for byte what the writer writes.\n";
 
 constexpr const char* kCheckHelp =
-    "usage: oglform check FILE\n"
+    "usage: oglform check [--write] FILE\n"
     "\n"
-    "Reads FILE into components as a program would. Exit status 0 when it reads;\n"
+    "Reads FILE into components as a program would; with --write, also writes\n"
+    "them as text, as dump does, and throws the text away. Exit status 0 when it reads;\n"
     "otherwise the error, with the line and column (text) or byte offset (binary)\n"
     "where reading stopped, on standard error, and exit status 1. A description\n"
     "is refused when its text form would take more than 64 MiB, so that what\n"
@@ -65,17 +66,8 @@ bool WantsHelp(const std::vector<std::string>& args) {
   return false;
 }
 
-// The input of the command, read once (also from a pipe) however often it is asked for.
-const std::string& ReadInput(const std::string& path) {
-  static std::string read_path;
-  static std::optional<std::string> data;
-  if (!data || read_path != path) {
-    data.reset();
-    data = ReadFile(path, description_limits::kMaxInput);
-    read_path = path;
-  }
-  return *data;
-}
+// The command's input, read once, whole (also from a pipe), within the limit.
+std::string ReadInput(const std::string& path) { return ReadFile(path, description_limits::kMaxInput); }
 
 std::optional<TDescriptionFormat> FormatOfExtension(const std::string& path) {
   const auto dot = path.rfind('.');
@@ -85,38 +77,7 @@ std::optional<TDescriptionFormat> FormatOfExtension(const std::string& path) {
   return std::nullopt;
 }
 
-// Names the classes of a description's objects, nothing more.
-class TClassNames final : public TDescriptionSink {
- public:
-  void BeginObject(std::string_view class_name, std::string_view, const TSourcePos&) override {
-    names_.emplace_back(class_name);
-  }
-  void Value(std::string_view, const TStoredValue&, const TSourcePos&) override {}
-  void EndObject() override {}
-  const std::vector<std::string>& Names() const { return names_; }
-
- private:
-  std::vector<std::string> names_;
-};
-
-// Whether reading `path` makes windows: a class of it is a windowed control.
-// A file that does not read makes none; the command then reports its error.
-bool HoldsWindowedControls(const std::string& path) {
-  const TClassInfo* windowed = FindClass("TWinControl");
-  if (!windowed) return false;
-  TClassNames classes;
-  try {
-    ParseDescription(ReadInput(path), classes);
-  } catch (const Exception&) {
-  }
-  for (const std::string& name : classes.Names()) {
-    const TClassInfo* cls = FindClass(name);
-    if (cls && cls->InheritsFrom(*windowed)) return true;
-  }
-  return false;
-}
-
-// Reads into components; the root and everything it made are gone on return.
+// Reads into components and writes what they hold; they are gone on return.
 std::string ReadAndDescribe(const std::string& data) { return WriteComponent(TReadComponents(data).Root()); }
 
 int Dump(const std::vector<std::string>& args) {
@@ -126,8 +87,14 @@ int Dump(const std::vector<std::string>& args) {
 }
 
 int Check(const std::vector<std::string>& args) {
-  if (args.size() != 1) throw TUsageError{"check takes one FILE"};
-  ReadAndDescribe(ReadInput(args[0]));
+  const bool write = !args.empty() && args[0] == "--write";
+  if (args.size() != (write ? 2u : 1u)) throw TUsageError{"check takes one FILE"};
+  const std::string data = ReadInput(args.back());
+  if (write) {
+    ReadAndDescribe(data);
+  } else {
+    const TReadComponents components(data);
+  }
   return 0;
 }
 
@@ -152,7 +119,7 @@ int Convert(const std::vector<std::string>& args) {
 
 int Render(const std::vector<std::string>& args) {
   if (args.size() != 2) throw TUsageError{"render takes FILE and OUT.png"};
-  return RenderViews(args[0], args[1]);
+  return RenderViews(args[0], ReadInput(args[0]), args[1]);
 }
 
 }  // namespace
@@ -168,12 +135,15 @@ int main(int argc, char** argv) {
   struct TCommand {
     const char* Name;
     int (*Run)(const std::vector<std::string>&);
+    TNeeds Needs;
     const char* Help;
   };
-  static const TCommand kCommands[] = {{"dump", Dump, kDumpHelp},
-                                       {"convert", Convert, kConvertHelp},
-                                       {"check", Check, kCheckHelp},
-                                       {"render", Render, kRenderHelp}};
+  // Converting works on the encodings alone; checking and dumping make
+  // components, off screen and quietly; rendering draws.
+  static const TCommand kCommands[] = {{"dump", Dump, TNeeds::OffscreenGui, kDumpHelp},
+                                       {"convert", Convert, TNeeds::Nothing, kConvertHelp},
+                                       {"check", Check, TNeeds::OffscreenGui, kCheckHelp},
+                                       {"render", Render, TNeeds::Display, kRenderHelp}};
   const TCommand* cmd = nullptr;
   for (const TCommand& c : kCommands) {
     if (command == c.Name) cmd = &c;
@@ -195,14 +165,8 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    // Converting works on the encodings alone; checking and dumping make windows
-    // only for descriptions of windowed controls, off screen and quietly.
-    std::shared_ptr<void> application;
-    if (command == "render") {
-      application = PrepareApplication(argc, argv);
-    } else if (command != "convert" && HoldsWindowedControls(source)) {
-      application = PrepareOffscreenApplication(argc, argv);
-    }
+    const std::unique_ptr<QApplication> application = PrepareApplication(cmd->Needs, argc, argv);
+    if (cmd->Needs != TNeeds::Nothing && !application) return 1;  // it said why
     return cmd->Run(args);
   } catch (const TUsageError& e) {
     std::cerr << "oglform " << command << ": " << e.Message << "\n" << cmd->Help;
