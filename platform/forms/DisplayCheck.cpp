@@ -1,5 +1,6 @@
 #include "platform/forms/DisplayCheck.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -32,22 +33,33 @@ std::vector<std::string_view> PlatformsQtTries() {
   return platforms;
 }
 
+// A display's name as the message shows it: the environment's text, with no
+// control character that could break the one line.
+std::string Shown(std::string_view name) {
+  std::string shown(name.substr(0, 200));
+  std::replace_if(
+      shown.begin(), shown.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }, '?');
+  return shown;
+}
+
 }  // namespace
 
 std::string DisplayProblem() {
   const std::string_view x11 = Environment("DISPLAY");
   const std::string_view wayland = Environment("WAYLAND_DISPLAY");
   std::string named;  // the displays the environment names that did not open
+  const auto not_opened = [&](const char* kind, std::string_view name, const char* variable) {
+    if (name.empty()) return;
+    named += (named.empty() ? "the " : " or the ") + std::string(kind) + " display " + Shown(name) + " (" + variable +
+             ")";
+  };
   for (const std::string_view platform : PlatformsQtTries()) {
     if (platform == "xcb") {
       if (CanOpenX11Display(std::string(x11).c_str())) return {};
-      if (!x11.empty())
-        named += std::string(named.empty() ? "" : " or ") + "the X display " + std::string(x11) + " (DISPLAY)";
+      not_opened("X", x11, "DISPLAY");
     } else if (platform.substr(0, 7) == "wayland") {
       if (CanOpenWaylandDisplay(std::getenv("WAYLAND_DISPLAY"))) return {};
-      if (!wayland.empty())
-        named += std::string(named.empty() ? "" : " or ") + "the Wayland display " + std::string(wayland) +
-                 " (WAYLAND_DISPLAY)";
+      not_opened("Wayland", wayland, "WAYLAND_DISPLAY");
     } else {
       return {};  // offscreen, minimal, eglfs, ...: no display of ours to check
     }

@@ -8,7 +8,8 @@
 // It tries the displays Qt would try, in Qt's order: the platforms
 // QT_QPA_PLATFORM lists, else Wayland first when WAYLAND_DISPLAY is set or
 // XDG_SESSION_TYPE is "wayland", then X11. A platform that needs no display
-// (QT_QPA_PLATFORM=offscreen) always passes.
+// (QT_QPA_PLATFORM=offscreen) always passes. A -platform argument on the
+// command line, which Qt reads too, is not seen here.
 #pragma once
 
 #include <string>

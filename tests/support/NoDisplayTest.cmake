@@ -30,3 +30,5 @@ expect("a Wayland display that is not there, no X display" "cannot open the Wayl
 expect("Wayland chosen, its display not there" "cannot open the Wayland display nosuch \\(WAYLAND_DISPLAY\\). ${how}"
        QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nosuch DISPLAY=:987)
 expect("Wayland chosen, no display named" "no display found. ${how}" QT_QPA_PLATFORM=wayland)
+# What the environment names is shown without what would break the line.
+expect("a display name with a line break" "cannot open the X display :98.7 \\(DISPLAY\\). ${how}" "DISPLAY=:98\n7")
