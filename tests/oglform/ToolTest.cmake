@@ -105,6 +105,13 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env DISPLAY=:9999 WAYLAND_DISPLAY=wa
 if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
   message(FATAL_ERROR "check with a display that is not there: exit ${rc}\n${err}")
 endif()
+# A wrong command line is told as such, display or not.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb
+                        ${TOOL} render ${DEMO}
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "^oglform render: render takes FILE and OUT.png\n")
+  message(FATAL_ERROR "render with one argument and no display: exit ${rc}\n${err}")
+endif()
 run(0 dump ${DEMO})
 expect_match("${out}" "object Form1: TForm1\n")
 expect_match("${out}" "    Camera = Cam\n")

@@ -5,8 +5,10 @@
 #include <QtGlobal>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "platform/forms/DisplayCheck.h"
+#include "platform/model/Exception.h"
 
 namespace {
 
@@ -30,7 +32,8 @@ std::unique_ptr<QApplication> PrepareApplication(TNeeds needs, int& argc, char**
       unsetenv("WAYLAND_DISPLAY");
       break;
     case TNeeds::Display:
-      if (!CheckDisplay("oglform render", ", or run it under xvfb-run for a display of its own")) return nullptr;
+      if (const std::string problem = DisplayProblem(); !problem.empty())
+        throw Exception(problem + ", or run the command under xvfb-run for a display of its own");
       break;
   }
   QuietToolkit();

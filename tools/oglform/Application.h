@@ -16,6 +16,6 @@ enum class TNeeds {
 // components exist. OffscreenGui is Qt's offscreen platform with no display
 // behind it, whatever the environment names, so that reading a form never
 // reaches the user's screen (its views get no GL context, and need none).
-// Display first checks that the display opens: when it does not, one line
-// says which and how to give one, and the result is null.
+// Display first checks that the display opens: when it does not, an
+// Exception says which and how to give one.
 std::unique_ptr<QApplication> PrepareApplication(TNeeds needs, int& argc, char** argv);

@@ -1,5 +1,6 @@
-// oglform: dump, convert and check component descriptions.
+// oglform: dump, convert, check and render component descriptions.
 #include <QApplication>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -59,6 +60,9 @@ struct TUsageError {
   std::string Message;
 };
 
+// Starts what the command needs, once its arguments are known to be right.
+using TStart = std::function<void()>;
+
 bool WantsHelp(const std::vector<std::string>& args) {
   for (const std::string& a : args) {
     if (a == "--help" || a == "-h") return true;
@@ -80,15 +84,17 @@ std::optional<TDescriptionFormat> FormatOfExtension(const std::string& path) {
 // Reads into components and writes what they hold; they are gone on return.
 std::string ReadAndDescribe(const std::string& data) { return WriteComponent(TReadComponents(data).Root()); }
 
-int Dump(const std::vector<std::string>& args) {
+int Dump(const std::vector<std::string>& args, const TStart& start) {
   if (args.size() != 1) throw TUsageError{"dump takes one FILE"};
+  start();
   std::cout << ReadAndDescribe(ReadInput(args[0]));
   return 0;
 }
 
-int Check(const std::vector<std::string>& args) {
+int Check(const std::vector<std::string>& args, const TStart& start) {
   const bool write = !args.empty() && args[0] == "--write";
   if (args.size() != (write ? 2u : 1u)) throw TUsageError{"check takes one FILE"};
+  start();
   const std::string data = ReadInput(args.back());
   if (write) {
     ReadAndDescribe(data);
@@ -98,7 +104,7 @@ int Check(const std::vector<std::string>& args) {
   return 0;
 }
 
-int Convert(const std::vector<std::string>& args) {
+int Convert(const std::vector<std::string>& args, const TStart& start) {
   std::optional<TDescriptionFormat> format;
   std::vector<std::string> files;
   for (const std::string& a : args) {
@@ -113,12 +119,14 @@ int Convert(const std::vector<std::string>& args) {
   if (files.size() != 2) throw TUsageError{"convert takes IN and OUT"};
   if (!format) format = FormatOfExtension(files[1]);
   if (!format) throw TUsageError{"cannot tell the encoding of " + files[1] + " (use .dfm, .bin, --text or --binary)"};
+  start();
   ReplaceFile(files[1], ConvertDescription(ReadInput(files[0]), *format));
   return 0;
 }
 
-int Render(const std::vector<std::string>& args) {
+int Render(const std::vector<std::string>& args, const TStart& start) {
   if (args.size() != 2) throw TUsageError{"render takes FILE and OUT.png"};
+  start();
   return RenderViews(args[0], ReadInput(args[0]), args[1]);
 }
 
@@ -134,7 +142,7 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   struct TCommand {
     const char* Name;
-    int (*Run)(const std::vector<std::string>&);
+    int (*Run)(const std::vector<std::string>&, const TStart&);
     TNeeds Needs;
     const char* Help;
   };
@@ -164,10 +172,10 @@ int main(int argc, char** argv) {
       break;
     }
   }
+  // Outlives every component a command makes.
+  std::unique_ptr<QApplication> application;
   try {
-    const std::unique_ptr<QApplication> application = PrepareApplication(cmd->Needs, argc, argv);
-    if (cmd->Needs != TNeeds::Nothing && !application) return 1;  // it said why
-    return cmd->Run(args);
+    return cmd->Run(args, [&] { application = PrepareApplication(cmd->Needs, argc, argv); });
   } catch (const TUsageError& e) {
     std::cerr << "oglform " << command << ": " << e.Message << "\n" << cmd->Help;
     return 2;
