@@ -484,3 +484,5 @@ std::unique_ptr<TComponent> CreateFromDescription(std::string_view data,
   return Read(
       nullptr, [&](TDescriptionSink& sink) { parse(data, sink); }, made);
 }
+
+void ApplyDescription(const std::function<void(TDescriptionSink&)>& feed, TComponent& root) { Read(&root, feed); }

@@ -34,3 +34,7 @@ void ApplyDescription(std::string_view data, void (*parse)(std::string_view, TDe
 std::unique_ptr<TComponent> CreateFromDescription(std::string_view data,
                                                   void (*parse)(std::string_view, TDescriptionSink&),
                                                   const TComponentMade& made = {});
+
+// The same, from whatever `feed` hands to the sink it is given: a parser, or
+// a parser through a filter of the caller's that refuses what it must not read.
+void ApplyDescription(const std::function<void(TDescriptionSink&)>& feed, TComponent& root);

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/storedform/DescriptionFile.h"
 #include "platform/storedform/StoredForm.h"
 #include "tools/oglform/Application.h"
-#include "tools/oglform/Files.h"
 #include "tools/oglform/ReadComponents.h"
 #include "tools/oglform/Render.h"
 
@@ -71,7 +71,7 @@ bool WantsHelp(const std::vector<std::string>& args) {
 }
 
 // The command's input, read once, whole (also from a pipe), within the limit.
-std::string ReadInput(const std::string& path) { return ReadFile(path, description_limits::kMaxInput); }
+std::string ReadInput(const std::string& path) { return ReadDescriptionFile(path); }
 
 std::optional<TDescriptionFormat> FormatOfExtension(const std::string& path) {
   const auto dot = path.rfind('.');
@@ -120,7 +120,9 @@ int Convert(const std::vector<std::string>& args, const TStart& start) {
   if (!format) format = FormatOfExtension(files[1]);
   if (!format) throw TUsageError{"cannot tell the encoding of " + files[1] + " (use .dfm, .bin, --text or --binary)"};
   start();
-  ReplaceFile(files[1], ConvertDescription(ReadInput(files[0]), *format));
+  const std::string input = ReadInput(files[0]);
+  RemoveTemporaryOnStop();
+  WriteDescriptionFile(files[1], *format, [&](TDescriptionSink& out) { ParseDescription(input, out); });
   return 0;
 }
 
