@@ -36,8 +36,7 @@ DEFINE_CLASS_INFO(TOGLView, TCustomControl,
                       published::Event<&TControl::OnMouseUp, &TControl::SetOnMouseUp>("OnMouseUp"),
                   })
 
-TOGLView::TOGLView(TComponent* owner)
-    : TCustomControl(owner), palette_notifier_([this](bool foreground) { SystemPaletteChanged(foreground); }) {
+TOGLView::TOGLView(TComponent* owner) : TCustomControl(owner) {
   SetBounds(Left(), Top(), 400, 250);
   color_ambient_ = std::make_unique<TOGLColor>();
   color_ambient_->SetColor(0x333333);

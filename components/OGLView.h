@@ -20,10 +20,8 @@
 #include "components/OGLCam.h"
 #include "components/OGLClass.h"
 #include "platform/controls/CustomControl.h"
-#include "platform/gl/GLBinding.h"
+#include "platform/gl/Surface.h"
 #include "platform/model/Export.h"
-#include "platform/x11/Palette.h"
-#include "platform/x11/PaletteNotifier.h"
 
 class OGL_EXPORT TOGLView : public TCustomControl {
   DECLARE_CLASS_INFO(TOGLView)
@@ -78,8 +76,8 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   // is too large to hold.
   QImage CaptureFrame();
 
-  bool HasContext() const { return DCHandle != nullptr && static_cast<bool>(RCHandle); }
-  bool IsCurrent() const { return HasContext() && RCHandle.IsCurrent(); }
+  bool HasContext() const { return DCHandle() != nullptr && static_cast<bool>(RCHandle()); }
+  bool IsCurrent() const { return HasContext() && RCHandle().IsCurrent(); }
 
   bool SystemPaletteChanged(bool foreground) override;
   void Notification(TComponent* component, TOperation operation) override;
@@ -92,9 +90,9 @@ class OGL_EXPORT TOGLView : public TCustomControl {
 
   bool CreateContext();
   void DestroyContext();
-  void SetupPixelFormat(TDeviceContext dc);
-  // Builds the palette when the screen needs one; true then (even if X refused
-  // the colormap, the colour-index format is still asked for).
+  void SetupPixelFormat(TGLSurface& surface);
+  // Builds the palette when the screen needs one; true then (even if the
+  // window system refused it, the colour-index format is still asked for).
   bool SetupPalette();
   void MakeCurrent(bool bind);
 
@@ -106,9 +104,13 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   void SetDefaultMaterial();
   void SetDefaultColor();
 
-  TDeviceContext DCHandle = nullptr;
-  TRenderingContext RCHandle;
-  TPalette PaletteHandle;
+  // The view's hold on its window's surface, in the view's own terms: the
+  // device context and rendering context while the view has a context, and
+  // the id of the palette the window has (0: none), which outlives a failed
+  // context.
+  TDeviceContext DCHandle() const { return surface_ ? surface_->Drawable() : nullptr; }
+  const TRenderingContext& RCHandle() const;
+  unsigned long PaletteHandle() const;
 
  private:
   void InvalidateIfContext();
@@ -131,7 +133,8 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   TPolygonMode polygon_mode_ = pmFill;
   TShadeModel shade_model_ = smSmooth;
   TNotifyEvent on_paint_;
-  // Palette notifications while the window exists.
-  TPaletteNotifier palette_notifier_;
+  // The window's surface while the view has a context (between CreateContext
+  // and DestroyContext); the window owns it.
+  TGLSurface* surface_ = nullptr;
   QImage* capture_ = nullptr;  // where CaptureFrame wants the frame, while it draws one
 };

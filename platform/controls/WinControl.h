@@ -29,6 +29,7 @@
 
 class QWidget;
 class QWindow;
+class TGLSurface;
 
 class OGL_EXPORT TWinControl : public TControl {
   DECLARE_CLASS_INFO(TWinControl)
@@ -51,7 +52,10 @@ class OGL_EXPORT TWinControl : public TControl {
   // one paint. Does nothing while there is no window.
   void Invalidate();
 
-  // The native surface of a window created with CS_OWNDC; null otherwise.
+  // The GL surface of a window created with CS_OWNDC (platform/gl/Surface.h);
+  // null otherwise. It lives as long as the window.
+  TGLSurface* GLSurface() const;
+  // Its drawable: the window's own native surface.
   QWindow* OwnSurface() const;
   // Whether a frame drawn on the own surface now reaches the screen (X11: the
   // surface is exposed; Wayland: it is realised and visible). False without a

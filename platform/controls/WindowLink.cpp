@@ -2,21 +2,15 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include "platform/controls/WinControl.h"
+#include "platform/gl/Surface.h"
 
 namespace {
 const QEvent::Type kPaintRequest = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-// Asked on every paint; a process keeps the platform it started with.
-bool OnWayland() {
-  static const bool on_wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-  return on_wayland;
-}
 
 TShiftState ShiftOf(const QMouseEvent& e) {
   TShiftState s = 0;
@@ -49,8 +43,9 @@ TWindowLink::TWindowLink(TControl& control, std::unique_ptr<QWidget> widget)
 
 TWindowLink::~TWindowLink() {
   // Stop forwarding first: the dying widget still sends events.
-  if (surface_) surface_->removeEventFilter(this);
-  if (surface_parent_) surface_parent_->removeEventFilter(this);
+  if (drawable_) drawable_->removeEventFilter(this);
+  // The surface's context and palette go before the window they were made for.
+  surface_.reset();
   if (widget_) {
     widget_->removeEventFilter(this);
     delete widget_.data();
@@ -58,41 +53,15 @@ TWindowLink::~TWindowLink() {
 }
 
 QWidget* TWindowLink::Widget() const { return widget_; }
-QWindow* TWindowLink::Surface() const { return surface_; }
+TGLSurface* TWindowLink::Surface() const { return surface_.get(); }
 
-void TWindowLink::SetSurface(QWindow* surface) {
-  surface_ = surface;
-  if (surface_) surface_->installEventFilter(this);
+void TWindowLink::SetSurface(std::unique_ptr<TGLSurface> surface) {
+  surface_ = std::move(surface);
+  drawable_ = surface_ ? surface_->Drawable() : nullptr;
+  if (drawable_) drawable_->installEventFilter(this);
 }
 
-bool TWindowLink::CanDraw() const {
-  if (!surface_) return true;
-  // Qt's Wayland platform never reports the surface of a child window (a
-  // subsurface) exposed, yet the compositor shows what is drawn and swapped on
-  // it: there a realised surface takes frames while it is visible.
-  if (OnWayland()) return surface_->handle() && surface_->isVisible();
-  return surface_->isExposed();
-}
-
-// Qt shows a hidden top-level window's children before the window itself has
-// a Wayland surface again, so a child window shown then gets no subsurface and
-// shows nothing, ever. Once the parent is on screen again, the own surface is
-// shown anew, which makes its subsurface (and asks for a paint).
-void TWindowLink::WatchSurfaceParent() {
-  QWindow* parent = surface_ ? surface_->parent() : nullptr;
-  if (parent == surface_parent_ || !OnWayland()) return;
-  if (surface_parent_) surface_parent_->removeEventFilter(this);
-  surface_parent_ = parent;
-  parent_was_hidden_ = false;
-  if (surface_parent_) surface_parent_->installEventFilter(this);
-}
-
-void TWindowLink::ShowSurfaceAnew() {
-  parent_was_hidden_ = false;
-  if (!surface_ || !surface_->isVisible()) return;
-  surface_->hide();
-  surface_->show();
-}
+bool TWindowLink::CanDraw() const { return !surface_ || surface_->CanDraw(); }
 
 void TWindowLink::RequestPaint() {
   if (paint_pending_) return;
@@ -110,21 +79,13 @@ bool TWindowLink::event(QEvent* event) {
 }
 
 bool TWindowLink::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == surface_parent_) {
-    // Only its coming and going: its input and focus belong to other controls.
-    if (event->type() == QEvent::Hide) parent_was_hidden_ = true;
-    if (event->type() == QEvent::Expose && parent_was_hidden_ && surface_parent_->isExposed()) ShowSurfaceAnew();
-    return false;
-  }
   switch (event->type()) {
     case QEvent::Show:
-      if (watched == surface_) WatchSurfaceParent();
-      [[fallthrough]];
     case QEvent::Expose:
-      if (watched == surface_ && CanDraw()) RequestPaint();
+      if (watched == drawable_ && CanDraw()) RequestPaint();
       break;
     case QEvent::Resize:
-      if (watched == surface_) RequestPaint();
+      if (watched == drawable_) RequestPaint();
       [[fallthrough]];
     case QEvent::Move:
       if (watched == widget_) control_.InputGeometryChanged();

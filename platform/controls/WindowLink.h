@@ -16,6 +16,7 @@ class QEvent;
 class QWidget;
 class QWindow;
 class TControl;
+class TGLSurface;
 class TWinControl;
 
 class TWindowLink final : public QObject {
@@ -25,11 +26,13 @@ class TWindowLink final : public QObject {
   ~TWindowLink() override;
 
   QWidget* Widget() const;
-  // The native surface of a CS_OWNDC window, when there is one.
-  QWindow* Surface() const;
-  void SetSurface(QWindow* surface);
-  // Whether a frame drawn on the own surface now reaches the screen; true
-  // for a window without one (Qt paints it).
+  // The GL surface of a CS_OWNDC window, when there is one. The link owns it
+  // and drops it before the widget that contains its drawable.
+  TGLSurface* Surface() const;
+  void SetSurface(std::unique_ptr<TGLSurface> surface);
+  // Whether a frame drawn on the own surface now reaches the screen (the
+  // surface knows its platform's rule); true for a window without one (Qt
+  // paints it).
   bool CanDraw() const;
 
   void RequestPaint();
@@ -41,16 +44,13 @@ class TWindowLink final : public QObject {
 
  private:
   void ForwardInput(QEvent* event);
-  void WatchSurfaceParent();
-  void ShowSurfaceAnew();
 
   TControl& control_;
   // The control again when it is windowed, for the paint cycle.
   TWinControl* windowed_;
   QPointer<QWidget> widget_;
-  QPointer<QWindow> surface_;
-  // Wayland: the window whose surface the own surface's subsurface belongs to.
-  QPointer<QWindow> surface_parent_;
-  bool parent_was_hidden_ = false;
+  std::unique_ptr<TGLSurface> surface_;
+  // The surface's drawable, whose showing, exposure and size ask for paints.
+  QPointer<QWindow> drawable_;
   bool paint_pending_ = false;
 };

@@ -12,7 +12,7 @@
 // Windows calls, the steps report nothing.
 #pragma once
 
-#include "platform/gl/PixelFormat.h"
+#include "platform/x11/PixelFormat.h"
 #include "platform/model/Export.h"
 #include "platform/x11/NativeWindow.h"
 

@@ -10,7 +10,7 @@
 //     described by its channel masks.
 #pragma once
 
-#include "platform/gl/PixelFormat.h"
+#include "platform/x11/PixelFormat.h"
 #include "platform/model/Export.h"
 
 // Describes the colour organisation of the application's X screen. It needs no
