@@ -4,11 +4,29 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/controls/ControlInput.h"
+#include "platform/controls/ParentWindow.h"
 #include "platform/controls/WindowLink.h"
 #include "platform/gl/Surface.h"
 #include "platform/model/Exception.h"
 
 DEFINE_CLASS_INFO(TWinControl, TControl)
+
+// A windowed control's input: a control's, and the paint cycle of its window.
+class TWinControlInput final : public TControlInput {
+ public:
+  explicit TWinControlInput(TWinControl& control) : TControlInput(control), control_(control) {}
+  void Paint() override { control_.PaintWindow(); }
+
+ private:
+  TWinControl& control_;
+};
+
+TControl& AsControl(TWinControl& parent) { return parent; }
+QWidget* ParentHandle(TWinControl& parent) { return parent.Handle(); }
+bool ParentHandleAllocated(const TWinControl& parent) { return parent.HandleAllocated(); }
+void UpdateChildList(TWinControl& parent, TControl& child) { parent.UpdateChildList(child); }
+TWinControl* AsParentWindow(TComponent* component) { return dynamic_cast<TWinControl*>(component); }
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
@@ -49,7 +67,7 @@ void TWinControl::CreateHandle() {
   } else {
     widget = CreateWindowWidget(params);
   }
-  AttachWidget(std::move(widget));
+  AttachWidget(std::move(widget), std::make_unique<TWinControlInput>(*this));
   Link()->SetSurface(std::move(surface));
   try {
     // Before the window is shown: a native surface is still unrealised here.

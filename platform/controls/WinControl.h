@@ -76,20 +76,10 @@ class OGL_EXPORT TWinControl : public TControl {
   // The child controls owned by `root`, in the order they were put in.
   void GetChildren(const std::function<void(TComponent*)>& proc, const TComponent* root) const override;
 
-  // Puts `control` into the child list or takes it out, as its Parent() now
-  // says; a call that changes nothing does nothing. TControl::SetParent calls
-  // it after each change of parent.
-  void UpdateChildList(TControl& control);
-
   // Passes the news to the child controls; true when one of them realised a palette.
   bool SystemPaletteChanged(bool foreground) override;
 
   TWinControl* AsWindowed() override { return this; }
-
-  // --- Input from the widget (called by the window link only) ---------------
-
-  // A paint of the window is due: Qt paints it, or a requested paint is served.
-  void InputPaint() { PaintWindow(); }
 
  protected:
   // The window-creation parameters hook. The base asks for a visible child
@@ -110,7 +100,14 @@ class OGL_EXPORT TWinControl : public TControl {
   void ApplyWidgetState() override;
 
  private:
+  friend class TWinControlInput;
+  friend void UpdateChildList(TWinControl& parent, TControl& child);
+
   void CreateHandle();
+  // Puts `control` into the child list or takes it out, as its Parent() now
+  // says; a call that changes nothing does nothing. TControl::SetParent calls
+  // it after each change of parent.
+  void UpdateChildList(TControl& control);
 
   std::vector<TControl*> controls_;
   QPointer<QWidget> parent_widget_;

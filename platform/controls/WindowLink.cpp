@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/controls/WinControl.h"
 #include "platform/gl/Surface.h"
 
 namespace {
@@ -36,8 +35,8 @@ bool ButtonOf(const QMouseEvent& e, TMouseButton& button) {
 }
 }  // namespace
 
-TWindowLink::TWindowLink(TControl& control, std::unique_ptr<QWidget> widget)
-    : control_(control), windowed_(control.AsWindowed()), widget_(widget.release()) {
+TWindowLink::TWindowLink(std::unique_ptr<TWindowInput> input, std::unique_ptr<QWidget> widget)
+    : input_(std::move(input)), widget_(widget.release()) {
   widget_->installEventFilter(this);
 }
 
@@ -74,7 +73,7 @@ bool TWindowLink::event(QEvent* event) {
   paint_pending_ = false;
   // An own surface that is not on screen has nothing to show; it asks again
   // once it can.
-  if (windowed_ && CanDraw()) windowed_->InputPaint();
+  if (CanDraw()) input_->Paint();
   return true;
 }
 
@@ -88,14 +87,14 @@ bool TWindowLink::eventFilter(QObject* watched, QEvent* event) {
       if (watched == drawable_) RequestPaint();
       [[fallthrough]];
     case QEvent::Move:
-      if (watched == widget_) control_.InputGeometryChanged();
+      if (watched == widget_) input_->GeometryChanged();
       break;
     case QEvent::Paint:
       // A plain window painted by Qt (shown, uncovered): the paint cycle runs inside it.
-      if (watched == widget_ && windowed_ && !surface_) windowed_->InputPaint();
+      if (watched == widget_ && !surface_) input_->Paint();
       break;
-    case QEvent::FocusIn: control_.InputFocus(true); break;
-    case QEvent::FocusOut: control_.InputFocus(false); break;
+    case QEvent::FocusIn: input_->Focus(true); break;
+    case QEvent::FocusOut: input_->Focus(false); break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
@@ -111,17 +110,17 @@ void TWindowLink::ForwardInput(QEvent* event) {
   const TShiftState shift = ShiftOf(e);
   TMouseButton button{};
   switch (event->type()) {
-    case QEvent::MouseMove: control_.InputMouseMove(shift, p.x(), p.y()); break;
+    case QEvent::MouseMove: input_->MouseMove(shift, p.x(), p.y()); break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-      if (ButtonOf(e, button)) control_.InputMouseDown(button, shift, p.x(), p.y());
+      if (ButtonOf(e, button)) input_->MouseDown(button, shift, p.x(), p.y());
       break;
     case QEvent::MouseButtonRelease:
       if (ButtonOf(e, button)) {
-        control_.InputMouseUp(button, shift, p.x(), p.y());
+        input_->MouseUp(button, shift, p.x(), p.y());
         // A click is a left press and release inside the control.
         const QSize size = widget_ ? widget_->size() : QSize();
-        if (button == TMouseButton::mbLeft && QRect(QPoint(0, 0), size).contains(p)) control_.InputClick();
+        if (button == TMouseButton::mbLeft && QRect(QPoint(0, 0), size).contains(p)) input_->Click();
       }
       break;
     default: break;
