@@ -5,7 +5,10 @@
 // frame: bind, clear, camera, render state from the settings, axis cross,
 // light and material defaults, the application's OnPaint, swap, unbind.
 // Changes of the settings, of the owned objects and of the camera ask for a
-// repaint; requests made before the next paint merge into it.
+// repaint; requests made before the next paint merge into it. After the
+// request, each change is announced once through OnViewChange, with the part
+// that changed (and, for the view's own settings, the setting's name), so a
+// listener neither hooks the view's objects nor compares every value.
 //
 // The camera is referred to, never owned. The view keeps a free notification
 // with its camera: a destroyed camera is dropped (and the view repaints), and
@@ -15,6 +18,7 @@
 
 #include <QImage>
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "components/OGLCam.h"
@@ -22,6 +26,20 @@
 #include "platform/controls/CustomControl.h"
 #include "platform/gl/Surface.h"
 #include "platform/model/Export.h"
+
+// The part of a view that a change was in.
+enum class TViewPart : std::uint8_t {
+  Setting,       // one of the view's own settings, named by the event
+  ColorAmbient,  // the owned settings objects
+  Coordinates,
+  Fog,
+  Camera,  // the camera's settings, or which camera the view has
+  Other,   // an object a program hooked to ViewChanged itself
+};
+
+// (sender: the view, the part, the published name of the view's own setting
+// that changed, or "" for the other parts)
+using TViewChangeEvent = TEvent<TObject*, TViewPart, const char*>;
 
 class OGL_EXPORT TOGLView : public TCustomControl {
   DECLARE_CLASS_INFO(TOGLView)
@@ -59,10 +77,14 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   // Draws the scene; runs inside the frame with the context current.
   const TNotifyEvent& OnPaint() const { return on_paint_; }
   void SetOnPaint(const TNotifyEvent& value) { on_paint_ = value; }
+  // Announces each change once, after its repaint request; not published.
+  const TViewChangeEvent& OnViewChange() const { return on_view_change_; }
+  void SetOnViewChange(const TViewChangeEvent& value) { on_view_change_ = value; }
 
   // Repaints the whole view at the next paint, creating the window when there
-  // is none (which raises when there is no parent window either).
-  void InvalidateView();
+  // is none (which raises when there is no parent window either). A view
+  // that makes its window itself (a widget's) may ask less.
+  virtual void InvalidateView();
   // The hook of the owned objects and of the camera.
   void ViewChanged(TObject* sender);
   // One frame; a derived view may draw its own.
@@ -113,7 +135,10 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   unsigned long PaletteHandle() const;
 
  private:
-  void InvalidateIfContext();
+  // A setting of the view's own was stored: repaint, then announce.
+  void SettingChanged(const char* name);
+  void Announce(TViewPart part, const char* setting = "") { on_view_change_(this, part, setting); }
+  TViewPart PartOf(const TObject* sender) const;
   TNotifyEvent OwnHook() { return TNotifyEvent::Bind<&TOGLView::ViewChanged>(this); }
   void LeaveCamera();
   // Reads the back buffer into *capture_; the frame runs it only while a capture waits.
@@ -133,6 +158,7 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   TPolygonMode polygon_mode_ = pmFill;
   TShadeModel shade_model_ = smSmooth;
   TNotifyEvent on_paint_;
+  TViewChangeEvent on_view_change_;
   // The window's surface while the view has a context (between CreateContext
   // and DestroyContext); the window owns it.
   TGLSurface* surface_ = nullptr;

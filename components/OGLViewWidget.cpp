@@ -8,8 +8,10 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "components/OGLCam.h"
 #include "components/OGLView.h"
@@ -86,23 +88,74 @@ bool SettingsFile(const QString& path, QString& error, F&& operation) {
 
 DEFINE_CLASS_INFO(TOGLWidgetSettings, TComponent, TProperties{})
 
-// The components and what ties them to the widget: their change hooks, the
-// frame's paint callback and the values the NOTIFY signals last announced.
+namespace {
+
+// The widget's view: the widget makes its window when it is to show a frame
+// (never in design mode), so a change before then asks for no window.
+class TWidgetView final : public TOGLView {
+ public:
+  using TOGLView::TOGLView;
+  void InvalidateView() override {
+    if (HandleAllocated()) TOGLView::InvalidateView();
+  }
+};
+
+// The widget's properties that show a part of the view, as indices of its meta-object.
+std::vector<int> PropertiesNamed(const std::function<bool(std::string_view)>& shows) {
+  const QMetaObject& meta = OGLViewWidget::staticMetaObject;
+  std::vector<int> indices;
+  for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+    if (shows(meta.property(i).name())) indices.push_back(i);
+  }
+  return indices;
+}
+
+const std::vector<int>& PropertiesOf(TViewPart part) {
+  static const std::vector<int> color_ambient = PropertiesNamed([](std::string_view n) { return n == "colorAmbient"; });
+  static const std::vector<int> coordinates = PropertiesNamed([](std::string_view n) {
+    return n.starts_with("coordinates");
+  });
+  static const std::vector<int> fog = PropertiesNamed([](std::string_view n) { return n.starts_with("fog"); });
+  static const std::vector<int> camera = PropertiesNamed([](std::string_view n) {
+    return n.starts_with("camera") || n.starts_with("view");
+  });
+  static const std::vector<int> all = PropertiesNamed([](std::string_view) { return true; });
+  switch (part) {
+    case TViewPart::ColorAmbient: return color_ambient;
+    case TViewPart::Coordinates: return coordinates;
+    case TViewPart::Fog: return fog;
+    case TViewPart::Camera: return camera;
+    case TViewPart::Setting:
+    case TViewPart::Other: break;
+  }
+  return all;
+}
+
+// The property that shows a view setting: its published name in lower camel case.
+int PropertyOfSetting(const char* setting) {
+  QByteArray name(setting);
+  if (name.isEmpty()) return -1;
+  name[0] = static_cast<char>(QChar::toLower(static_cast<char16_t>(name[0])));
+  return OGLViewWidget::staticMetaObject.indexOfProperty(name.constData());
+}
+
+}  // namespace
+
+// The components and what ties them to the widget: the view's change event,
+// the frame's paint callback and the values the NOTIFY signals last announced.
 class OGLViewWidget::Components {
  public:
   explicit Components(OGLViewWidget& widget) : widget_(widget) {
     root.SetName("Settings");
     camera = new TOGLCamera(&root);
     camera->SetName(std::string(kCameraName));
-    view = new TOGLView(&root);
+    view = new TWidgetView(&root);
     view->SetName(std::string(kViewName));
     view->SetParentWidget(&widget);
     view->SetOnPaint(TNotifyEvent::Bind<&Components::Paint>(this));
-    const TNotifyEvent hook = TNotifyEvent::Bind<&Components::SettingsChanged>(this);
-    camera->OnSettingsChange = hook;
-    view->ColorAmbient()->OnSettingsChange = hook;
-    view->Coordinates()->OnSettingsChange = hook;
-    view->Fog()->OnSettingsChange = hook;
+    // The view hooks the camera; it makes no window for it yet.
+    view->SetCamera(camera);
+    view->SetOnViewChange(TViewChangeEvent::Bind<&Components::ViewChanged>(this));
   }
 
   // The values as they stand count as announced.
@@ -113,13 +166,13 @@ class OGLViewWidget::Components {
     ++quiet_;
   }
 
-  // The view gets its camera, and with it its window and GL context, once
-  // the widget is to show a frame: never in design mode.
+  // The view gets its window and GL context once the widget is to show a
+  // frame: never in design mode.
   void EnsureLive() {
     if (designing || view->HandleAllocated()) return;
     view->SetBounds(0, 0, widget_.width(), widget_.height());
-    view->SetCamera(camera);  // makes the window
-    camera->OnSettingsChange = TNotifyEvent::Bind<&Components::SettingsChanged>(this);
+    view->HandleNeeded();
+    view->InvalidateView();
     view->Handle()->setVisible(true);
   }
 
@@ -133,13 +186,6 @@ class OGLViewWidget::Components {
     widget_.QWidget::update();
   }
 
-  // A value of the view was written through its accessor, which repaints a
-  // view that has a context: announce what changed, and show a new background
-  // in design mode.
-  void Written() {
-    if (Announce() && designing) widget_.QWidget::update();
-  }
-
   void Repaint() {
     if (designing) {
       widget_.QWidget::update();
@@ -150,25 +196,12 @@ class OGLViewWidget::Components {
 
   // Emits the NOTIFY signal of every property whose value differs from the one
   // last announced; true when one did.
-  bool Announce() {
+  bool Announce() { return Announce(PropertiesOf(TViewPart::Other)); }
+
+  bool Announce(const std::vector<int>& properties) {
     if (quiet_ > 0) return false;
-    const QMetaObject& meta = OGLViewWidget::staticMetaObject;
     bool any = false;
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
-      const QMetaProperty property = meta.property(i);
-      const QVariant value = property.read(&widget_);
-      QVariant& shown = shown_[i - meta.propertyOffset()];
-      if (value == shown) continue;
-      shown = value;
-      any = true;
-      // The signal carries the value as the accessors have it (float for a
-      // double property).
-      const QMetaMethod signal = property.notifySignal();
-      QVariant argument = value;
-      argument.convert(signal.parameterMetaType(0));
-      const QByteArray type = signal.parameterTypeName(0);
-      signal.invoke(&widget_, Qt::DirectConnection, QGenericArgument(type.constData(), argument.constData()));
-    }
+    for (const int i : properties) any = AnnounceProperty(i) || any;
     return any;
   }
 
@@ -230,9 +263,29 @@ class OGLViewWidget::Components {
   QString error;
 
  private:
-  void SettingsChanged(TObject* /*sender*/) {
-    Repaint();
-    Announce();
+  // The view has asked for its repaint: announce what changed, and show a new
+  // background in design mode.
+  void ViewChanged(TObject* /*sender*/, TViewPart part, const char* setting) {
+    const int property = part == TViewPart::Setting ? PropertyOfSetting(setting) : -1;
+    const bool announced = property >= 0 ? Announce({property}) : Announce(PropertiesOf(part));
+    if (designing && (announced || part != TViewPart::Setting)) widget_.QWidget::update();
+  }
+
+  bool AnnounceProperty(int index) {
+    const QMetaObject& meta = OGLViewWidget::staticMetaObject;
+    const QMetaProperty property = meta.property(index);
+    const QVariant value = property.read(&widget_);
+    QVariant& shown = shown_[index - meta.propertyOffset()];
+    if (value == shown) return false;
+    shown = value;
+    // The signal carries the value as the accessors have it (float for a
+    // double property).
+    const QMetaMethod signal = property.notifySignal();
+    QVariant argument = value;
+    argument.convert(signal.parameterMetaType(0));
+    const QByteArray type = signal.parameterTypeName(0);
+    signal.invoke(&widget_, Qt::DirectConnection, QGenericArgument(type.constData(), argument.constData()));
+    return true;
   }
 
   void Paint(TObject* /*sender*/) {
@@ -324,14 +377,10 @@ void OGLViewWidget::setColorAmbient(const QColor& value) {
   if (const auto c = ToTColor(value)) d_->view->ColorAmbient()->SetColor(*c);
 }
 bool OGLViewWidget::antialiasing() const { return d_->view->Antialiasing(); }
-void OGLViewWidget::setAntialiasing(bool value) {
-  d_->view->SetAntialiasing(value);
-  d_->Written();
-}
+void OGLViewWidget::setAntialiasing(bool value) { d_->view->SetAntialiasing(value); }
 QColor OGLViewWidget::backgroundColor() const { return ToQColor(d_->view->BackgroundColor()); }
 void OGLViewWidget::setBackgroundColor(const QColor& value) {
   if (const auto c = ToTColor(value)) d_->view->SetBackgroundColor(*c);
-  d_->Written();
 }
 bool OGLViewWidget::coordinatesVisible() const { return d_->view->Coordinates()->Visible(); }
 void OGLViewWidget::setCoordinatesVisible(bool value) { d_->view->Coordinates()->SetVisible(value); }
@@ -352,13 +401,9 @@ void OGLViewWidget::setCoordinatesColorZ(const QColor& value) {
 OGLViewWidget::CullFace OGLViewWidget::cullFace() const { return CullFace(d_->view->CullFace()); }
 void OGLViewWidget::setCullFace(CullFace value) {
   if (value >= cfNone && value <= cfBack) d_->view->SetCullFace(TCullFace(value));
-  d_->Written();
 }
 bool OGLViewWidget::dithering() const { return d_->view->Dithering(); }
-void OGLViewWidget::setDithering(bool value) {
-  d_->view->SetDithering(value);
-  d_->Written();
-}
+void OGLViewWidget::setDithering(bool value) { d_->view->SetDithering(value); }
 bool OGLViewWidget::fogEnabled() const { return d_->view->Fog()->Enabled(); }
 void OGLViewWidget::setFogEnabled(bool value) { d_->view->Fog()->SetEnabled(value); }
 OGLViewWidget::FogMode OGLViewWidget::fogMode() const { return FogMode(d_->view->Fog()->Mode()); }
@@ -386,26 +431,20 @@ void OGLViewWidget::setFogQuality(Quality value) {
   if (value >= quFastest && value <= quDontCare) d_->view->Fog()->SetQuality(TQuality(value));
 }
 bool OGLViewWidget::lighting() const { return d_->view->Lighting(); }
-void OGLViewWidget::setLighting(bool value) {
-  d_->view->SetLighting(value);
-  d_->Written();
-}
+void OGLViewWidget::setLighting(bool value) { d_->view->SetLighting(value); }
 OGLViewWidget::Quality OGLViewWidget::perspectiveCorrection() const {
   return Quality(d_->view->PerspectiveCorrection());
 }
 void OGLViewWidget::setPerspectiveCorrection(Quality value) {
   if (value >= quFastest && value <= quDontCare) d_->view->SetPerspectiveCorrection(TQuality(value));
-  d_->Written();
 }
 OGLViewWidget::PolygonMode OGLViewWidget::polygonMode() const { return PolygonMode(d_->view->PolygonMode()); }
 void OGLViewWidget::setPolygonMode(PolygonMode value) {
   if (value >= pmPoint && value <= pmFill) d_->view->SetPolygonMode(TPolygonMode(value));
-  d_->Written();
 }
 OGLViewWidget::ShadeModel OGLViewWidget::shadeModel() const { return ShadeModel(d_->view->ShadeModel()); }
 void OGLViewWidget::setShadeModel(ShadeModel value) {
   if (value >= smFlat && value <= smSmooth) d_->view->SetShadeModel(TShadeModel(value));
-  d_->Written();
 }
 
 float OGLViewWidget::cameraX() const { return d_->camera->Position()->X(); }
