@@ -22,7 +22,7 @@ install(TARGETS oglcomponents ${OGL_PACKAGE_LIBRARY} EXPORT OGLComponentsTargets
 # The public headers. The others belong to the library's inside: what they
 # declare is not exported.
 set(_ogl_inner_headers
-  components/OGLViewGL.h components/OGLViewPalette.h platform/controls/WindowLink.h platform/controls/WindowInput.h
+  components/OGLViewGL.h components/OGLViewPalette.h components/OGLViewWidgetParts.h platform/controls/WindowLink.h platform/controls/WindowInput.h
   platform/controls/ControlInput.h platform/controls/ParentWindow.h platform/gl/SurfaceBackend.h platform/x11/Display.h
   platform/storedform/BinaryFormat.h platform/storedform/ComponentReader.h platform/storedform/ComponentWriter.h
   platform/storedform/Extended.h platform/storedform/TextFormat.h platform/storedform/Utf8.h)

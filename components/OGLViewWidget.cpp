@@ -1,23 +1,12 @@
+// The widget's Qt face: construction, the Qt properties over the components'
+// accessors, its events and the frame's paint callback. The NOTIFY signals
+// are in OGLViewWidgetNotify.cpp, settings files in OGLViewWidgetSettings.cpp,
+// design mode in OGLViewWidgetDesign.cpp.
 #include "components/OGLViewWidget.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QMetaProperty>
-#include <QPainter>
-#include <QSaveFile>
-#include <QVariant>
-#include <algorithm>
-#include <array>
-#include <functional>
 #include <optional>
-#include <string_view>
-#include <vector>
 
-#include "components/OGLCam.h"
-#include "components/OGLView.h"
-#include "platform/storedform/ComponentReader.h"
-#include "platform/storedform/ComponentWriter.h"
-#include "platform/storedform/StoredForm.h"
+#include "components/OGLViewWidgetParts.h"
 
 // The Qt enumerations are the components' own, value for value.
 static_assert(int(OGLViewWidget::cfBack) == int(::cfBack) && int(OGLViewWidget::fmExp2) == int(::fmExp2) &&
@@ -25,39 +14,6 @@ static_assert(int(OGLViewWidget::cfBack) == int(::cfBack) && int(OGLViewWidget::
               int(OGLViewWidget::smSmooth) == int(::smSmooth));
 
 namespace {
-
-// The root of a widget's settings description. The view is a control, which a
-// plain component does not write among its children, so this root lists every
-// component it owns.
-class TOGLWidgetSettings : public TComponent {
-  DECLARE_CLASS_INFO(TOGLWidgetSettings)
-
- public:
-  using TComponent::TComponent;
-
-  void GetChildren(const std::function<void(TComponent*)>& proc, const TComponent* root) const override {
-    if (root != this) return;
-    for (int i = 0; i < ComponentCount(); ++i) proc(Components(i));
-  }
-};
-
-constexpr std::string_view kViewName = "View";
-constexpr std::string_view kCameraName = "Camera";
-
-bool SameName(std::string_view a, std::string_view b) {
-  return QLatin1String(a.data(), qsizetype(a.size()))
-             .compare(QLatin1String(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
-}
-
-// The view's values that are scene settings; its control values (bounds,
-// visibility, events) belong to the widget, and its camera is always its own.
-bool IsViewSetting(std::string_view dotted_name) {
-  static constexpr std::array<std::string_view, 11> kSettings = {
-      "ColorAmbient", "Antialiasing", "BackgroundColor",       "Coordinates", "CullFace",  "Dithering",
-      "Fog",          "Lighting",     "PerspectiveCorrection", "PolygonMode", "ShadeModel"};
-  const std::string_view head = dotted_name.substr(0, dotted_name.find('.'));
-  return std::any_of(kSettings.begin(), kSettings.end(), [&](std::string_view s) { return SameName(head, s); });
-}
 
 QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -67,260 +23,51 @@ std::optional<TColor> ToTColor(const QColor& c) {
   return static_cast<TColor>(rgb.red() | rgb.green() << 8 | rgb.blue() << 16);
 }
 
-// Runs a settings file operation; a failure becomes one line naming the file
-// (and for a malformed description the place in it: "path:line:column: ...").
-template <class F>
-bool SettingsFile(const QString& path, QString& error, F&& operation) {
-  try {
-    operation();
-  } catch (const EReadError& e) {
-    error = path + ':' + QString::fromStdString(e.what());
-    return false;
-  } catch (const std::exception& e) {
-    error = path + ": " + QString::fromStdString(e.what());
-    return false;
-  }
-  error.clear();
-  return true;
-}
-
 }  // namespace
 
-DEFINE_CLASS_INFO(TOGLWidgetSettings, TComponent, TProperties{})
-
-namespace {
-
-// The widget's view: the widget makes its window when it is to show a frame
-// (never in design mode), so a change before then asks for no window.
-class TWidgetView final : public TOGLView {
- public:
-  using TOGLView::TOGLView;
-  void InvalidateView() override {
-    if (HandleAllocated()) TOGLView::InvalidateView();
-  }
-};
-
-// The widget's properties that show a part of the view, as indices of its meta-object.
-std::vector<int> PropertiesNamed(const std::function<bool(std::string_view)>& shows) {
-  const QMetaObject& meta = OGLViewWidget::staticMetaObject;
-  std::vector<int> indices;
-  for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
-    if (shows(meta.property(i).name())) indices.push_back(i);
-  }
-  return indices;
+TOGLViewWidgetParts::TOGLViewWidgetParts(OGLViewWidget& owner) : widget(owner), announcer(owner) {
+  root.SetName("Settings");
+  camera = new TOGLCamera(&root);
+  camera->SetName(std::string(kCameraName));
+  view = new TWidgetView(&root);
+  view->SetName(std::string(kViewName));
+  view->SetParentWidget(&widget);
+  view->SetOnPaint(TNotifyEvent::Bind<&TOGLViewWidgetParts::Paint>(this));
+  // The view hooks the camera; it makes no window for it yet.
+  view->SetCamera(camera);
+  view->SetOnViewChange(TViewChangeEvent::Bind<&TOGLViewWidgetParts::ViewChanged>(this));
 }
 
-const std::vector<int>& PropertiesOf(TViewPart part) {
-  static const std::vector<int> color_ambient = PropertiesNamed([](std::string_view n) { return n == "colorAmbient"; });
-  static const std::vector<int> coordinates = PropertiesNamed([](std::string_view n) {
-    return n.starts_with("coordinates");
-  });
-  static const std::vector<int> fog = PropertiesNamed([](std::string_view n) { return n.starts_with("fog"); });
-  static const std::vector<int> camera = PropertiesNamed([](std::string_view n) {
-    return n.starts_with("camera") || n.starts_with("view");
-  });
-  static const std::vector<int> all = PropertiesNamed([](std::string_view) { return true; });
-  switch (part) {
-    case TViewPart::ColorAmbient: return color_ambient;
-    case TViewPart::Coordinates: return coordinates;
-    case TViewPart::Fog: return fog;
-    case TViewPart::Camera: return camera;
-    case TViewPart::Setting:
-    case TViewPart::Other: break;
-  }
-  return all;
+void TOGLViewWidgetParts::EnsureLive() {
+  if (designing || view->HandleAllocated()) return;
+  view->SetBounds(0, 0, widget.width(), widget.height());
+  view->HandleNeeded();
+  view->InvalidateView();
+  view->Handle()->setVisible(true);
 }
 
-// The property that shows a view setting: its published name in lower camel case.
-int PropertyOfSetting(const char* setting) {
-  QByteArray name(setting);
-  if (name.isEmpty()) return -1;
-  name[0] = static_cast<char>(QChar::toLower(static_cast<char16_t>(name[0])));
-  return OGLViewWidget::staticMetaObject.indexOfProperty(name.constData());
-}
-
-}  // namespace
-
-// The components and what ties them to the widget: the view's change event,
-// the frame's paint callback and the values the NOTIFY signals last announced.
-class OGLViewWidget::Components {
- public:
-  explicit Components(OGLViewWidget& widget) : widget_(widget) {
-    root.SetName("Settings");
-    camera = new TOGLCamera(&root);
-    camera->SetName(std::string(kCameraName));
-    view = new TWidgetView(&root);
-    view->SetName(std::string(kViewName));
-    view->SetParentWidget(&widget);
-    view->SetOnPaint(TNotifyEvent::Bind<&Components::Paint>(this));
-    // The view hooks the camera; it makes no window for it yet.
-    view->SetCamera(camera);
-    view->SetOnViewChange(TViewChangeEvent::Bind<&Components::ViewChanged>(this));
-  }
-
-  // The values as they stand count as announced.
-  void TakeShown() { shown_ = Values(); }
-
-  ~Components() {
-    // Nothing is announced to a widget that is going.
-    ++quiet_;
-  }
-
-  // The view gets its window and GL context once the widget is to show a
-  // frame: never in design mode.
-  void EnsureLive() {
-    if (designing || view->HandleAllocated()) return;
-    view->SetBounds(0, 0, widget_.width(), widget_.height());
-    view->HandleNeeded();
+void TOGLViewWidgetParts::Repaint() {
+  if (designing) {
+    widget.QWidget::update();
+  } else {
     view->InvalidateView();
-    view->Handle()->setVisible(true);
   }
+}
 
-  void SetDesigning(bool on) {
-    // The window goes while the view is still out of design mode, so that it
-    // releases its context with it.
-    if (on) view->DestroyHandle();
-    designing = on;
-    view->SetDesigning(on);
-    if (!on && widget_.isVisible()) EnsureLive();
-    widget_.QWidget::update();
-  }
+// The view has asked for its repaint: announce what changed, and show a new
+// background in design mode.
+void TOGLViewWidgetParts::ViewChanged(TObject* /*sender*/, TViewPart part, const char* setting) {
+  const bool announced = announcer.Announce(part, setting);
+  if (designing && (announced || part != TViewPart::Setting)) widget.QWidget::update();
+}
 
-  void Repaint() {
-    if (designing) {
-      widget_.QWidget::update();
-    } else if (view->HandleAllocated()) {
-      view->InvalidateView();
-    }
-  }
+void TOGLViewWidgetParts::Paint(TObject* /*sender*/) {
+  widget.drawScene();
+  emit widget.paintScene();
+}
 
-  // Emits the NOTIFY signal of every property whose value differs from the one
-  // last announced; true when one did.
-  bool Announce() { return Announce(PropertiesOf(TViewPart::Other)); }
-
-  bool Announce(const std::vector<int>& properties) {
-    if (quiet_ > 0) return false;
-    bool any = false;
-    for (const int i : properties) any = AnnounceProperty(i) || any;
-    return any;
-  }
-
-  QVariantList Values() const {
-    const QMetaObject& meta = OGLViewWidget::staticMetaObject;
-    QVariantList values;
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) values.append(meta.property(i).read(&widget_));
-    return values;
-  }
-
-  void Restore(const QVariantList& values) {
-    const QMetaObject& meta = OGLViewWidget::staticMetaObject;
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
-      meta.property(i).write(&widget_, values[i - meta.propertyOffset()]);
-  }
-
-  void Save(const QString& path) {
-    TStoredObject description = DescribeComponent(root);
-    for (TStoredObject& child : description.Children) {
-      if (SameName(child.Name, kViewName))
-        std::erase_if(child.Entries, [](const TStoredEntry& e) { return !IsViewSetting(e.Name); });
-    }
-    const bool binary = QFileInfo(path).suffix().compare("bin", Qt::CaseInsensitive) == 0;
-    const std::string bytes = FormatDescription(description,
-                                                binary ? TDescriptionFormat::Binary : TDescriptionFormat::Text);
-    // Written aside and renamed over the old file only when whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
-        !file.commit()) {
-      throw Exception("cannot write: " + file.errorString().toStdString());
-    }
-  }
-
-  void Load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw Exception("cannot open: " + file.errorString().toStdString());
-    if (file.size() > qint64(description_limits::kMaxInput)) throw Exception("larger than a description may be");
-    const QByteArray data = file.read(qint64(description_limits::kMaxInput) + 1);
-    TStoredObject description = ParseDescription(std::string_view(data.constData(), std::size_t(data.size())));
-    CheckSettings(description);
-    const QVariantList before = Values();
-    ++quiet_;
-    try {
-      ApplyDescription(description, root);
-    } catch (...) {
-      Restore(before);
-      --quiet_;
-      throw;
-    }
-    --quiet_;
-    Repaint();
-    Announce();
-  }
-
-  TOGLWidgetSettings root{nullptr};
-  TOGLCamera* camera = nullptr;  // owned by root
-  TOGLView* view = nullptr;      // owned by root, destroyed before the camera
-  bool designing = false;
-  QString error;
-
- private:
-  // The view has asked for its repaint: announce what changed, and show a new
-  // background in design mode.
-  void ViewChanged(TObject* /*sender*/, TViewPart part, const char* setting) {
-    const int property = part == TViewPart::Setting ? PropertyOfSetting(setting) : -1;
-    const bool announced = property >= 0 ? Announce({property}) : Announce(PropertiesOf(part));
-    if (designing && (announced || part != TViewPart::Setting)) widget_.QWidget::update();
-  }
-
-  bool AnnounceProperty(int index) {
-    const QMetaObject& meta = OGLViewWidget::staticMetaObject;
-    const QMetaProperty property = meta.property(index);
-    const QVariant value = property.read(&widget_);
-    QVariant& shown = shown_[index - meta.propertyOffset()];
-    if (value == shown) return false;
-    shown = value;
-    // The signal carries the value as the accessors have it (float for a
-    // double property).
-    const QMetaMethod signal = property.notifySignal();
-    QVariant argument = value;
-    argument.convert(signal.parameterMetaType(0));
-    const QByteArray type = signal.parameterTypeName(0);
-    signal.invoke(&widget_, Qt::DirectConnection, QGenericArgument(type.constData(), argument.constData()));
-    return true;
-  }
-
-  void Paint(TObject* /*sender*/) {
-    widget_.drawScene();
-    emit widget_.paintScene();
-  }
-
-  // A settings description holds the view's scene settings and the camera, nothing else.
-  static void CheckSettings(TStoredObject& description) {
-    for (TStoredObject& child : description.Children) {
-      const bool is_view = SameName(child.Name, kViewName) && child.ClassName == "TOGLView";
-      const bool is_camera = SameName(child.Name, kCameraName) && child.ClassName == "TOGLCamera";
-      if (!is_view && !is_camera)
-        throw EReadError(TReadErrorCode::WrongRootClass, child.Pos,
-                         "Object " + child.Name + ": " + child.ClassName + " is not a view setting");
-      if (!child.Children.empty())
-        throw EReadError(TReadErrorCode::WrongRootClass, child.Children.front().Pos,
-                         "Object " + child.Name + " holds no objects");
-      if (!is_view) continue;
-      for (const TStoredEntry& e : child.Entries) {
-        if (!IsViewSetting(e.Name) && !SameName(e.Name, "Camera"))
-          throw EReadError(TReadErrorCode::UnknownProperty, e.Pos, e.Name + " is not a view setting");
-      }
-      // The widget's view keeps its own camera.
-      std::erase_if(child.Entries, [](const TStoredEntry& e) { return SameName(e.Name, "Camera"); });
-    }
-  }
-
-  OGLViewWidget& widget_;
-  QVariantList shown_;
-  int quiet_ = 0;
-};
-
-OGLViewWidget::OGLViewWidget(QWidget* parent) : QWidget(parent), d_(std::make_unique<Components>(*this)) {
-  d_->TakeShown();
+OGLViewWidget::OGLViewWidget(QWidget* parent) : QWidget(parent), d_(std::make_unique<TOGLViewWidgetParts>(*this)) {
+  d_->announcer.TakeShown();
 }
 
 // The view takes its window down while this widget, its parent, is whole.
@@ -331,11 +78,6 @@ QSize OGLViewWidget::sizeHint() const { return QSize(400, 250); }
 TOGLView* OGLViewWidget::view() const { return d_->view; }
 TOGLCamera* OGLViewWidget::camera() const { return d_->camera; }
 
-bool OGLViewWidget::isDesignMode() const { return d_->designing; }
-void OGLViewWidget::setDesignMode(bool on) {
-  if (on != d_->designing) d_->SetDesigning(on);
-}
-
 void OGLViewWidget::update() { d_->Repaint(); }
 
 QImage OGLViewWidget::grabFrame() {
@@ -343,16 +85,6 @@ QImage OGLViewWidget::grabFrame() {
   d_->EnsureLive();
   return d_->view->CaptureFrame();
 }
-
-bool OGLViewWidget::saveSettings(const QString& path) {
-  return SettingsFile(path, d_->error, [&] { d_->Save(path); });
-}
-
-bool OGLViewWidget::loadSettings(const QString& path) {
-  return SettingsFile(path, d_->error, [&] { d_->Load(path); });
-}
-
-QString OGLViewWidget::errorString() const { return d_->error; }
 
 void OGLViewWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -362,12 +94,6 @@ void OGLViewWidget::showEvent(QShowEvent* event) {
 void OGLViewWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   d_->view->SetBounds(0, 0, width(), height());
-}
-
-void OGLViewWidget::paintEvent(QPaintEvent* /*event*/) {
-  // Outside design mode the view's own window covers the widget.
-  if (!d_->designing) return;
-  QPainter(this).fillRect(rect(), backgroundColor());
 }
 
 // --- Properties: each write through the component's own accessor.
