@@ -81,7 +81,7 @@ bool TOGLView::CreateContext() {
 }
 
 void TOGLView::DestroyContext() {
-  TRenderingContext::ReleaseCurrent();
+  TGLSurface::ReleaseCurrent();
   if (surface_) surface_->DestroyContext();
   surface_ = nullptr;
 }
@@ -116,6 +116,6 @@ void TOGLView::MakeCurrent(bool bind) {
     // The palette first, when there is one, then the context.
     surface_->MakeCurrent();
   } else {
-    TRenderingContext::ReleaseCurrent();
+    TGLSurface::ReleaseCurrent();
   }
 }

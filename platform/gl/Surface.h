@@ -63,6 +63,8 @@ class OGL_EXPORT TGLSurface {
   void MakeCurrent() const;
   // Shows the back buffer drawn with the current context.
   void SwapBuffers() const;
+  // Unbinds whatever context is current on this thread, a surface's or not.
+  static void ReleaseCurrent() { TRenderingContext::ReleaseCurrent(); }
 
   // The colour organisation of the surface's screen ("pixel format 1"):
   // whether it needs a palette, and its channel layout.
