@@ -15,7 +15,9 @@
 // override still runs when the control is destroyed.
 //
 // CS_OWNDC gives the window its own native surface (a QWindow inside a
-// container widget) that stays the same for the window's whole life.
+// container widget) that stays the same for the window's whole life, with the
+// GL surface made for it (platform/gl/Surface.h): pixel format, rendering
+// context, palette and the platform's rule for when a frame can be drawn.
 #pragma once
 
 #include <QPointer>
