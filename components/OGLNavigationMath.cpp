@@ -14,11 +14,11 @@ constexpr double kDegrees = 180.0 / std::numbers::pi;
 // Far beyond any scene, still finite in single precision.
 constexpr double kMaxDistance = 1e30;
 
-TNavVector Add(const TNavVector& a, const TNavVector& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-TNavVector Sub(const TNavVector& a, const TNavVector& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-TNavVector Scale(const TNavVector& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double Dot(const TNavVector& a, const TNavVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double Length(const TNavVector& a) { return std::sqrt(Dot(a, a)); }
+TPoint3D Add(const TPoint3D& a, const TPoint3D& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+TPoint3D Sub(const TPoint3D& a, const TPoint3D& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+TPoint3D Scale(const TPoint3D& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+double Dot(const TPoint3D& a, const TPoint3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Length(const TPoint3D& a) { return std::sqrt(Dot(a, a)); }
 
 // Into [-180, 180): a yaw that grows without end would lose precision.
 double WrapYaw(double yaw) {
@@ -30,28 +30,28 @@ double ClampPitch(double pitch) { return std::clamp(pitch, -kMaxPitch, kMaxPitch
 
 }  // namespace
 
-TNavVector Forward(double pitch, double yaw) {
+TPoint3D Forward(double pitch, double yaw) {
   const double rx = pitch * kRadians;
   const double ry = yaw * kRadians;
   return {std::cos(rx) * std::sin(ry), -std::sin(rx), -std::cos(rx) * std::cos(ry)};
 }
 
-TNavVector Right(double yaw) {
+TPoint3D Right(double yaw) {
   const double ry = yaw * kRadians;
   return {std::cos(ry), 0.0, std::sin(ry)};
 }
 
-TNavVector Up(double pitch, double yaw) {
+TPoint3D Up(double pitch, double yaw) {
   const double rx = pitch * kRadians;
   const double ry = yaw * kRadians;
   return {std::sin(rx) * std::sin(ry), std::cos(rx), -std::sin(rx) * std::cos(ry)};
 }
 
-std::optional<TOrbit> AimAt(const TNavVector& position, const TNavVector& target) {
-  const TNavVector to_target = Sub(target, position);
+std::optional<TOrbit> AimAt(const TPoint3D& position, const TPoint3D& target) {
+  const TPoint3D to_target = Sub(target, position);
   const double distance = Length(to_target);
   if (!(distance > 0.0) || !std::isfinite(distance)) return std::nullopt;
-  const TNavVector f = Scale(to_target, 1.0 / distance);
+  const TPoint3D f = Scale(to_target, 1.0 / distance);
   TOrbit orbit;
   orbit.target = target;
   orbit.distance = distance;
@@ -60,16 +60,16 @@ std::optional<TOrbit> AimAt(const TNavVector& position, const TNavVector& target
   return orbit;
 }
 
-bool IsAimedAt(const TEyePose& eye, const TNavVector& target, double tolerance) {
+bool IsAimedAt(const TEyePose& eye, const TPoint3D& target, double tolerance) {
   if (std::abs(eye.rotation.z) > tolerance || std::abs(eye.rotation.x) > 90.0) return false;
-  const TNavVector to_target = Sub(target, eye.position);
+  const TPoint3D to_target = Sub(target, eye.position);
   const double distance = Length(to_target);
   if (!(distance > 0.0)) return false;
   const double cosine = Dot(Forward(eye.rotation.x, eye.rotation.y), to_target) / distance;
   return std::acos(std::clamp(cosine, -1.0, 1.0)) * kDegrees <= tolerance;
 }
 
-std::optional<TOrbit> OrbitOf(const TEyePose& eye, const TNavVector& target) {
+std::optional<TOrbit> OrbitOf(const TEyePose& eye, const TPoint3D& target) {
   if (!IsAimedAt(eye, target)) return AimAt(eye.position, target);
   TOrbit orbit;
   orbit.target = target;
@@ -122,14 +122,14 @@ TOrbit Pan(const TOrbit& orbit, double dx, double dy, double view_height, double
   if (!std::isfinite(units_per_pixel)) return orbit;
   // The scene follows the cursor, so the camera moves against it: left for a
   // drag to the right, up for a drag down (y grows downwards).
-  const TNavVector shift = Add(Scale(Right(orbit.yaw), -dx * units_per_pixel),
+  const TPoint3D shift = Add(Scale(Right(orbit.yaw), -dx * units_per_pixel),
                                Scale(Up(orbit.pitch, orbit.yaw), dy * units_per_pixel));
   TOrbit panned = orbit;
   panned.target = Add(orbit.target, shift);
   return panned;
 }
 
-double EyeDepth(const TOrbit& orbit, const TNavVector& point) {
+double EyeDepth(const TOrbit& orbit, const TPoint3D& point) {
   const TEyePose eye = PoseOf(orbit);
   return Dot(Sub(point, eye.position), Forward(orbit.pitch, orbit.yaw));
 }

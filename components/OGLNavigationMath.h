@@ -30,22 +30,22 @@
 
 #include "platform/model/Export.h"
 
-struct OGL_EXPORT TNavVector {
+struct OGL_EXPORT TPoint3D {
   double x = 0.0;
   double y = 0.0;
   double z = 0.0;
-  friend bool operator==(const TNavVector&, const TNavVector&) = default;
+  friend bool operator==(const TPoint3D&, const TPoint3D&) = default;
 };
 
 // A camera as the view applies it: position, and rotation in degrees about X, Y, Z.
 struct OGL_EXPORT TEyePose {
-  TNavVector position;
-  TNavVector rotation;
+  TPoint3D position;
+  TPoint3D rotation;
   friend bool operator==(const TEyePose&, const TEyePose&) = default;
 };
 
 struct OGL_EXPORT TOrbit {
-  TNavVector target;
+  TPoint3D target;
   double distance = 0.0;  // from the camera to the target, > 0
   double pitch = 0.0;     // degrees, the camera's rotation about X, within ±kMaxPitch
   double yaw = 0.0;       // degrees, the camera's rotation about Y, in [-180, 180)
@@ -65,19 +65,19 @@ inline constexpr double kKeyStepDegrees = 5.0;
 // The pitch stays this far from the poles, where the yaw would lose its meaning.
 inline constexpr double kMaxPitch = 89.0;
 
-OGL_EXPORT TNavVector Forward(double pitch, double yaw);
-OGL_EXPORT TNavVector Right(double yaw);
-OGL_EXPORT TNavVector Up(double pitch, double yaw);
+OGL_EXPORT TPoint3D Forward(double pitch, double yaw);
+OGL_EXPORT TPoint3D Right(double yaw);
+OGL_EXPORT TPoint3D Up(double pitch, double yaw);
 
 // The orbit of a camera aimed at `target` from where it stands: distance kept,
 // no roll. Nothing when the camera stands on the target (no direction to aim in).
-OGL_EXPORT std::optional<TOrbit> AimAt(const TNavVector& position, const TNavVector& target);
+OGL_EXPORT std::optional<TOrbit> AimAt(const TPoint3D& position, const TPoint3D& target);
 // Whether the camera already looks straight at `target` with no roll, within
 // `tolerance` degrees; then its own pitch and yaw describe the orbit.
-OGL_EXPORT bool IsAimedAt(const TEyePose& eye, const TNavVector& target, double tolerance = 1e-3);
+OGL_EXPORT bool IsAimedAt(const TEyePose& eye, const TPoint3D& target, double tolerance = 1e-3);
 // The orbit of `eye` about `target`: the camera's own angles when it is aimed
 // at the target, else aimed from where it stands.
-OGL_EXPORT std::optional<TOrbit> OrbitOf(const TEyePose& eye, const TNavVector& target);
+OGL_EXPORT std::optional<TOrbit> OrbitOf(const TEyePose& eye, const TPoint3D& target);
 OGL_EXPORT TEyePose PoseOf(const TOrbit& orbit);
 
 // A drag of (dx, dy) logical pixels (y down) turns as if the scene were
@@ -96,6 +96,6 @@ OGL_EXPORT double WheelNotches(int angle_eighths, int pixel_delta);
 // under it: `view_height` logical pixels span 2 · depth · tan(view_angle / 2).
 OGL_EXPORT TOrbit Pan(const TOrbit& orbit, double dx, double dy, double view_height, double view_angle, double depth);
 // A point's depth along the orbit's line of sight, from the camera.
-OGL_EXPORT double EyeDepth(const TOrbit& orbit, const TNavVector& point);
+OGL_EXPORT double EyeDepth(const TOrbit& orbit, const TPoint3D& point);
 
 }  // namespace navigation

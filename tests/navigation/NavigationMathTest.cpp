@@ -13,7 +13,7 @@ namespace {
 
 using namespace navigation;
 
-QVector3D Q(const TNavVector& v) { return QVector3D(float(v.x), float(v.y), float(v.z)); }
+QVector3D Q(const TPoint3D& v) { return QVector3D(float(v.x), float(v.y), float(v.z)); }
 
 // Rz · Rx · Ry · T(-p), as ApplyCamera multiplies them.
 QMatrix4x4 EyeMatrix(const TEyePose& eye) {
@@ -25,14 +25,14 @@ QMatrix4x4 EyeMatrix(const TEyePose& eye) {
   return m;
 }
 
-QVector3D InEye(const TEyePose& eye, const TNavVector& world) { return EyeMatrix(eye).map(Q(world)); }
+QVector3D InEye(const TEyePose& eye, const TPoint3D& world) { return EyeMatrix(eye).map(Q(world)); }
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
 constexpr float kAngle = 45.0f;
 
 // Window pixel (y down, as Qt counts) of a world point.
-QPointF Pixel(const TEyePose& eye, const TNavVector& world) {
+QPointF Pixel(const TEyePose& eye, const TPoint3D& world) {
   QMatrix4x4 p;
   p.perspective(kAngle, float(kWidth) / kHeight, 0.1f, 1000.0f);
   const QVector3D ndc = (p * EyeMatrix(eye)).map(Q(world));
@@ -40,7 +40,7 @@ QPointF Pixel(const TEyePose& eye, const TNavVector& world) {
 }
 
 // The world point at eye depth `depth` on the ray through window pixel `pixel`.
-TNavVector WorldAt(const TEyePose& eye, QPointF pixel, double depth) {
+TPoint3D WorldAt(const TEyePose& eye, QPointF pixel, double depth) {
   const double half = std::tan(kAngle * M_PI / 360.0);
   const double ex = (2 * pixel.x() / kWidth - 1) * half * kWidth / kHeight * depth;
   const double ey = (1 - 2 * pixel.y() / kHeight) * half * depth;
@@ -56,8 +56,8 @@ std::string CaseName(const testing::TestParamInfo<Case>& c) {
 
 struct AimCase {
   const char* name;
-  TNavVector position;
-  TNavVector target;
+  TPoint3D position;
+  TPoint3D target;
 };
 
 class Aim : public testing::TestWithParam<AimCase> {};
@@ -100,7 +100,7 @@ TEST(AimAtTarget, GivesNothingForACameraOnTheTarget) { EXPECT_FALSE(AimAt({1, 2,
 struct AimedCase {
   const char* name;
   TEyePose eye;
-  TNavVector target;
+  TPoint3D target;
   bool aimed;
 };
 
@@ -140,8 +140,8 @@ TEST_P(DragTurn, TurnsAsIfTheSceneWereGrabbedKeepingTheTargetCentred) {
   EXPECT_NEAR(t.z(), -4, 1e-4);
   // A point between camera and target follows the cursor.
   const TEyePose before = PoseOf(start);
-  const TNavVector near{(before.position.x + 3 * start.target.x) / 4, (before.position.y + 3 * start.target.y) / 4,
-                        (before.position.z + 3 * start.target.z) / 4};
+  const TPoint3D near{(before.position.x + 3 * start.target.x) / 4, (before.position.y + 3 * start.target.y) / 4,
+                      (before.position.z + 3 * start.target.z) / 4};
   const QPointF moved = Pixel(eye, near) - Pixel(before, near);
   if (std::abs(c.dx) > 20 || std::abs(c.dy) > 20) return;  // the small drags only
   if (c.dx != 0) {
@@ -222,7 +222,7 @@ TEST_P(DragPan, KeepsThePointUnderTheCursorUnderIt) {
   const PanCase& c = GetParam();
   const TOrbit start{{0.5, -1, 2}, 6, c.pitch, c.yaw};
   const TEyePose before = PoseOf(start);
-  const TNavVector grabbed = WorldAt(before, c.cursor, c.depth);
+  const TPoint3D grabbed = WorldAt(before, c.cursor, c.depth);
   const TOrbit panned = Pan(start, c.dx, c.dy, kHeight, kAngle, c.depth);
   const QPointF now = Pixel(PoseOf(panned), grabbed);
   EXPECT_NEAR(now.x(), c.cursor.x() + c.dx, 1e-2);
