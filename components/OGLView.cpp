@@ -4,6 +4,8 @@
 // OGLViewFrame.cpp, the capture in OGLViewCapture.cpp.
 #include "components/OGLView.h"
 
+#include "components/OGLNavigation.h"
+
 DEFINE_CLASS_INFO(TOGLView, TCustomControl,
                   TProperties{
                       published::Object<&TOGLView::ColorAmbient, &TOGLView::SetColorAmbient>("ColorAmbient"),
@@ -50,6 +52,7 @@ TOGLView::TOGLView(TComponent* owner)
 
 TOGLView::~TOGLView() {
   BeginDestruction();
+  navigation_ = nullptr;  // told of the destruction through its free notification
   LeaveCamera();
   color_ambient_.reset();
   coordinates_.reset();
@@ -117,6 +120,29 @@ void TOGLView::Notification(TComponent* component, TOperation operation) {
   LeaveCamera();
   // Never make a window from here: this runs inside the camera's destruction.
   if (!IsDestroying() && HandleAllocated()) Invalidate();
+}
+
+// --- Input
+
+void TOGLView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (navigation_) navigation_->MouseDown(button, shift, x, y);
+  TCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TOGLView::MouseMove(TShiftState shift, int x, int y) {
+  if (navigation_) navigation_->MouseMove(shift, x, y);
+  TCustomControl::MouseMove(shift, x, y);
+}
+
+void TOGLView::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (navigation_) navigation_->MouseUp(button, shift, x, y);
+  TCustomControl::MouseUp(button, shift, x, y);
+}
+
+void TOGLView::DoExit() {
+  // A drag does not outlive the focus: its release may never come.
+  if (navigation_) navigation_->CancelDrag();
+  TCustomControl::DoExit();
 }
 
 // --- Repaint requests

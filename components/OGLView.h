@@ -15,15 +15,21 @@
 
 #include <QImage>
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "components/OGLCam.h"
 #include "components/OGLClass.h"
+#include "components/OGLNavigationMath.h"
 #include "platform/controls/CustomControl.h"
 #include "platform/gl/GLBinding.h"
 #include "platform/model/Export.h"
 #include "platform/x11/Palette.h"
 #include "platform/x11/PaletteNotifier.h"
+
+class TOGLNavigation;
 
 class OGL_EXPORT TOGLView : public TCustomControl {
   DECLARE_CLASS_INFO(TOGLView)
@@ -78,6 +84,21 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   // is too large to hold.
   QImage CaptureFrame();
 
+  // Picking (OGLViewPick.cpp), at (x, y) of the client area in logical pixels.
+  // The world point drawn at that pixel's centre in the last frame: the depth
+  // buffer read there, unprojected with that frame's camera. Nothing where the
+  // last frame drew only the background, or when there was no frame.
+  std::optional<TPoint3D> WorldPointAt(int x, int y);
+  // The name stack (outermost first) of the nearest object drawn at that
+  // pixel: the frame is drawn once more in GL's selection mode, with nothing
+  // put on screen. OnPaint runs with one name, 0, on the name stack, so
+  // glLoadName replaces it and glPushName nests above it; a stack whose bottom
+  // is that 0 is given without it. Empty where nothing named was drawn.
+  std::vector<std::uint32_t> ObjectAt(int x, int y);
+
+  // The navigation that takes this view's input, if any (TOGLNavigation::SetView).
+  TOGLNavigation* Navigation() const { return navigation_; }
+
   bool HasContext() const { return DCHandle != nullptr && static_cast<bool>(RCHandle); }
   bool IsCurrent() const { return HasContext() && RCHandle.IsCurrent(); }
 
@@ -85,6 +106,12 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   void Notification(TComponent* component, TOperation operation) override;
 
  protected:
+  // Input reaches the navigation first, then the events.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void DoExit() override;
+
   void AdjustWindowParams(TCreateParams& params) override;
   void PaintView() override;
   void WMCreate() override;
@@ -111,6 +138,22 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   TPalette PaletteHandle;
 
  private:
+  friend class TOGLNavigation;
+  // The camera as the last frame applied it, for unprojecting that frame's pixels.
+  struct TFrameCamera {
+    bool valid = false;
+    TEyePose eye;
+    double view_angle = 0.0, view_near = 0.0, view_far = 0.0;
+    float aspect = 1.0f;
+    int width = 0, height = 0;  // the viewport, device pixels
+    double ratio = 1.0;
+  };
+  // The pixel a selection-mode frame picks at, window coordinates of the viewport.
+  struct TPickPixel {
+    double x = 0.0, y = 0.0;
+  };
+  void BeginSelection();
+  void EndSelection();
   void InvalidateIfContext();
   TNotifyEvent OwnHook() { return TNotifyEvent::Bind<&TOGLView::ViewChanged>(this); }
   void LeaveCamera();
@@ -134,4 +177,8 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   // Palette notifications while the window exists.
   TPaletteNotifier palette_notifier_;
   QImage* capture_ = nullptr;  // where CaptureFrame wants the frame, while it draws one
+  TFrameCamera frame_camera_;
+  std::optional<TPickPixel> pick_;        // set while ObjectAt draws its frame
+  std::vector<std::uint32_t> selection_;  // GL's selection buffer and, after the frame, its nearest hit
+  TOGLNavigation* navigation_ = nullptr;
 };
