@@ -1,7 +1,9 @@
-// The navigation component on a real view: turning it on, input through the
-// view's input entry points, notifications, repaint merging, Home, the stored form.
+// The navigation component on a real view: turning it on, input sent to
+// the view's surface, notifications, repaint merging, Home, the stored form.
 #include <gtest/gtest.h>
 
+#include <QFocusEvent>
+#include <QMouseEvent>
 #include <cmath>
 
 #include "components/OGLNavigation.h"
@@ -14,6 +16,16 @@ TEyePose PoseOfCamera(const TOGLCamera& c) {
   return {{c.Position()->X(), c.Position()->Y(), c.Position()->Z()},
           {c.Rotation()->X(), c.Rotation()->Y(), c.Rotation()->Z()}};
 }
+
+// A mouse event as Qt delivers it to the view's own surface.
+void SendMouse(TOGLView& view, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint p) {
+  QWindow* surface = view.OwnSurface();
+  QMouseEvent e(type, QPointF(p), surface->mapToGlobal(QPointF(p)), button, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(surface, &e);
+}
+void Press(TOGLView& v, Qt::MouseButton b, QPoint p) { SendMouse(v, QEvent::MouseButtonPress, b, b, p); }
+void Move(TOGLView& v, Qt::MouseButtons held, QPoint p) { SendMouse(v, QEvent::MouseMove, Qt::NoButton, held, p); }
+void Release(TOGLView& v, Qt::MouseButton b, QPoint p) { SendMouse(v, QEvent::MouseButtonRelease, b, {}, p); }
 
 // Counts the camera's notifications on their way to the view.
 struct CameraListener {
@@ -65,9 +77,9 @@ TEST_F(Navigation, ADisabledNavigationTakesNoInput) {
   navigation.SetEnabled(false);
   navigation.SetView(view);
   const TEyePose before = PoseOfCamera(camera);
-  view->InputMouseDown(TMouseButton::mbLeft, ssLeft, 100, 100);
-  view->InputMouseMove(ssLeft, 150, 120);
-  view->InputMouseUp(TMouseButton::mbLeft, 0, 150, 120);
+  Press(*view, Qt::LeftButton, {100, 100});
+  Move(*view, Qt::LeftButton, {150, 120});
+  Release(*view, Qt::LeftButton, {150, 120});
   EXPECT_EQ(PoseOfCamera(camera), before);
   EXPECT_EQ(listener.heard, 0);
 }
@@ -77,15 +89,15 @@ TEST_F(Navigation, ADragOfManyMovesInOneTurnDrawsOneFrame) {
   navigation.SetView(view);
   Pump();
   const int frames = view->frames;
-  view->InputMouseDown(TMouseButton::mbLeft, ssLeft, 200, 150);
-  for (int i = 1; i <= 200; ++i) view->InputMouseMove(ssLeft, 200 + i, 150 + i / 4);
+  Press(*view, Qt::LeftButton, {200, 150});
+  for (int i = 1; i <= 200; ++i) Move(*view, Qt::LeftButton, {200 + i, 150 + i / 4});
   EXPECT_TRUE(navigation::IsAimedAt(PoseOfCamera(camera), {0, 0, 0}));
   EXPECT_NEAR(camera.Rotation()->Y(), 100.0f, 1e-3);  // 200 pixels at half a degree
   EXPECT_GE(listener.heard, 200);
   EXPECT_TRUE(PumpUntil([&] { return view->frames > frames; }));
   for (int i = 0; i < 5; ++i) Pump();
   EXPECT_EQ(view->frames, frames + 1);
-  view->InputMouseUp(TMouseButton::mbLeft, 0, 400, 200);
+  Release(*view, Qt::LeftButton, {400, 200});
   EXPECT_FALSE(navigation.Dragging());
 }
 
@@ -93,12 +105,12 @@ TEST_F(Navigation, HomeRestoresCameraAndTargetExactly) {
   TOGLNavigation navigation(nullptr);
   navigation.SetView(view);
   const TEyePose home = PoseOfCamera(camera);
-  view->InputMouseDown(TMouseButton::mbLeft, ssLeft, 10, 10);
-  view->InputMouseMove(ssLeft, 73, -41);
-  view->InputMouseUp(TMouseButton::mbLeft, 0, 73, -41);
-  view->InputMouseDown(TMouseButton::mbMiddle, ssMiddle, 10, 10);
-  view->InputMouseMove(ssMiddle, 40, 60);
-  view->InputMouseUp(TMouseButton::mbMiddle, 0, 40, 60);
+  Press(*view, Qt::LeftButton, {10, 10});
+  Move(*view, Qt::LeftButton, {73, -41});
+  Release(*view, Qt::LeftButton, {73, -41});
+  Press(*view, Qt::MiddleButton, {10, 10});
+  Move(*view, Qt::MiddleButton, {40, 60});
+  Release(*view, Qt::MiddleButton, {40, 60});
   EXPECT_TRUE(navigation.MouseWheel(0, 3 * 120, 0));
   EXPECT_NE(PoseOfCamera(camera), home);
   EXPECT_NE(navigation.Target()->X(), 0.0f);
@@ -141,14 +153,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, NavigationKeys,
 TEST_F(Navigation, ADragWhoseReleaseNeverCameEndsAtTheNextMoveOrWithTheFocus) {
   TOGLNavigation navigation(nullptr);
   navigation.SetView(view);
-  view->InputMouseDown(TMouseButton::mbLeft, ssLeft, 10, 10);
+  Press(*view, Qt::LeftButton, {10, 10});
   // The button is up, yet no release was seen (it went to another window).
   const TEyePose before = PoseOfCamera(camera);
-  view->InputMouseMove(0, 80, 10);
+  Move(*view, Qt::NoButton, {80, 10});
   EXPECT_EQ(PoseOfCamera(camera), before);
   EXPECT_FALSE(navigation.Dragging());
-  view->InputMouseDown(TMouseButton::mbLeft, ssLeft, 10, 10);
-  view->InputFocus(false);
+  Press(*view, Qt::LeftButton, {10, 10});
+  QFocusEvent lost(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(view->Handle(), &lost);
   EXPECT_FALSE(navigation.Dragging());
 }
 
