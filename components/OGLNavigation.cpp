@@ -94,13 +94,14 @@ void TOGLNavigation::Loaded() {
 }
 
 void TOGLNavigation::TargetChanged(TObject* /*sender*/) {
-  if (writing_target_ || !begun_) return;
+  TOGLCamera* camera = Camera();
   // A new target: aim at it from where the camera stands.
-  if (TOGLCamera* camera = Camera()) {
+  if (!writing_target_ && begun_ && camera) {
     const TEyePose eye{Read(*camera->Position()), Read(*camera->Rotation())};
     if (const std::optional<TOrbit> aimed = navigation::OrbitOf(eye, Read(*target_)))
       WritePose({eye.position, navigation::PoseOf(*aimed).rotation});
   }
+  OnTargetChange(this);
 }
 
 void TOGLNavigation::Begin() {

@@ -48,6 +48,9 @@ class OGL_EXPORT TOGLNavigation : public TComponent {
   void SetTarget(const TPersistent* value);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool value);
+  // Told (with the navigation as sender) after each change of the target,
+  // also one the navigation makes (a pan, Home). Set directly, not published.
+  TNotifyEvent OnTargetChange;
 
   // Input in the view's client coordinates (logical pixels). Each returns
   // whether the navigation used it.
