@@ -100,14 +100,14 @@ void TOGLView::RenderFrame() {
     return;
   }
   if (capture_) ReadCapture();
-  SwapBuffers(DCHandle);
+  surface_->SwapBuffers();
   MakeCurrent(false);
 }
 
 void TOGLView::ApplyCamera() {
   if (!camera_) return;
   // Device pixels, so that the picture fills the view at any screen scale.
-  const qreal ratio = DCHandle ? DCHandle->devicePixelRatio() : 1.0;
+  const qreal ratio = DCHandle() ? DCHandle()->devicePixelRatio() : 1.0;
   const int width = static_cast<int>(std::lround(ClientWidth() * ratio));
   const int height = static_cast<int>(std::lround(ClientHeight() * ratio));
   glViewport(0, 0, width, height);

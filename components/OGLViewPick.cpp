@@ -109,7 +109,7 @@ std::optional<TPoint3D> TOGLView::WorldPointAt(int x, int y) {
 
 std::vector<std::uint32_t> TOGLView::ObjectAt(int x, int y) {
   if (IsDesigning() || !HasContext() || !camera_) return {};
-  const qreal ratio = DCHandle->devicePixelRatio();
+  const qreal ratio = DCHandle()->devicePixelRatio();
   const int height = static_cast<int>(std::lround(ClientHeight() * ratio));
   const double column = std::floor((x + 0.5) * ratio);
   const double row = height - 1 - std::floor((y + 0.5) * ratio);

@@ -36,6 +36,7 @@
 
 class TOGLView;
 class TOGLCamera;
+struct TOGLViewWidgetParts;
 
 class OGL_EXPORT OGLViewWidget : public QWidget {
   Q_OBJECT
@@ -231,6 +232,6 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  class Components;
-  std::unique_ptr<Components> d_;
+  friend struct TOGLViewWidgetParts;
+  std::unique_ptr<TOGLViewWidgetParts> d_;
 };
