@@ -36,6 +36,10 @@ DEFINE_CLASS_INFO(TOGLView, TCustomControl,
                       published::Event<&TControl::OnMouseDown, &TControl::SetOnMouseDown>("OnMouseDown"),
                       published::Event<&TControl::OnMouseMove, &TControl::SetOnMouseMove>("OnMouseMove"),
                       published::Event<&TControl::OnMouseUp, &TControl::SetOnMouseUp>("OnMouseUp"),
+                      published::Event<&TControl::OnDblClick, &TControl::SetOnDblClick>("OnDblClick"),
+                      published::Event<&TControl::OnMouseWheel, &TControl::SetOnMouseWheel>("OnMouseWheel"),
+                      published::Event<&TControl::OnKeyDown, &TControl::SetOnKeyDown>("OnKeyDown"),
+                      published::Event<&TControl::OnKeyUp, &TControl::SetOnKeyUp>("OnKeyUp"),
                   })
 
 TOGLView::TOGLView(TComponent* owner) : TCustomControl(owner) {
@@ -139,6 +143,16 @@ void TOGLView::MouseMove(TShiftState shift, int x, int y) {
 void TOGLView::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (navigation_) navigation_->MouseUp(button, shift, x, y);
   TCustomControl::MouseUp(button, shift, x, y);
+}
+
+void TOGLView::MouseWheel(TShiftState shift, int angle, int pixel, int x, int y) {
+  if (navigation_) navigation_->MouseWheel(shift, angle, pixel);
+  TCustomControl::MouseWheel(shift, angle, pixel, x, y);
+}
+
+void TOGLView::KeyDown(TKey key, TShiftState shift) {
+  if (navigation_) navigation_->KeyDown(key, shift);
+  TCustomControl::KeyDown(key, shift);
 }
 
 void TOGLView::DoExit() {

@@ -129,6 +129,8 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseWheel(TShiftState shift, int angle, int pixel, int x, int y) override;
+  void KeyDown(TKey key, TShiftState shift) override;
   void DoExit() override;
 
   void AdjustWindowParams(TCreateParams& params) override;

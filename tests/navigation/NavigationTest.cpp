@@ -199,13 +199,18 @@ class THost : public TWinControl {
 
  public:
   using TWinControl::TWinControl;
+  int wheels = 0;
+  int keys = 0;
+  void ViewWheel(TObject*, TShiftState, int, int, int, int) { ++wheels; }
+  void ViewKey(TObject*, TKey, TShiftState) { ++keys; }
+  void ViewDblClick(TObject*) {}
   void GetChildren(const std::function<void(TComponent*)>& proc, const TComponent* root) const override {
     if (root != this) return;
     for (int i = 0; i < ComponentCount(); ++i) proc(Components(i));
   }
 };
 
-// A description turns navigation on without code.
+// A description turns navigation on without code, and binds the view's input events.
 TEST(NavigationDescription, ReadingOneTurnsNavigationOnAndWritingKeepsIt) {
   THost root(nullptr);
   root.SetName("Host");
@@ -224,6 +229,10 @@ TEST(NavigationDescription, ReadingOneTurnsNavigationOnAndWritingKeepsIt) {
     Width = 300
     Height = 200
     Camera = Cam
+    OnDblClick = ViewDblClick
+    OnMouseWheel = ViewWheel
+    OnKeyDown = ViewKey
+    OnKeyUp = ViewKey
   end
 end
 )",
@@ -240,8 +249,20 @@ end
   EXPECT_NE(text.find("View = Tela3D"), std::string::npos) << text;
   EXPECT_NE(text.find("Target.Y = 1.0"), std::string::npos) << text;
   EXPECT_EQ(text.find("Enabled"), std::string::npos) << "Enabled is stored only when off";
+  for (const char* bound :
+       {"OnDblClick = ViewDblClick", "OnMouseWheel = ViewWheel", "OnKeyDown = ViewKey", "OnKeyUp = ViewKey"})
+    EXPECT_NE(text.find(bound), std::string::npos) << bound;
+  tela->OnMouseWheel()(tela, 0, 120, 0, 1, 2);
+  tela->OnKeyUp()(tela, vkHome, 0);
+  EXPECT_EQ(root.wheels, 1);
+  EXPECT_EQ(root.keys, 1);
 }
 
 }  // namespace
 
-DEFINE_CLASS_INFO(THost, TWinControl)
+DEFINE_CLASS_INFO(THost, TWinControl, TProperties{},
+                  TMethods{
+                      published::Method<&THost::ViewWheel>("ViewWheel"),
+                      published::Method<&THost::ViewKey>("ViewKey"),
+                      published::Method<&THost::ViewDblClick>("ViewDblClick"),
+                  })

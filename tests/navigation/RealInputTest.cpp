@@ -130,4 +130,69 @@ TEST_F(RealInput, ThePointUnderTheCursorStaysUnderItWhilePanning) {
   }
 }
 
+// What the view's published events told.
+struct EventLog {
+  QStringList seen;
+  void Wheel(TObject*, TShiftState shift, int angle, int pixel, int x, int y) {
+    seen << QString("wheel %1 %2 at %3,%4%5").arg(angle).arg(pixel).arg(x).arg(y).arg(shift & ssCtrl ? " ctrl" : "");
+  }
+  void DblClick(TObject*) { seen << "double"; }
+  void KeyDown(TObject*, TKey key, TShiftState) { seen << QString("down %1").arg(key); }
+  void KeyUp(TObject*, TKey key, TShiftState) { seen << QString("up %1").arg(key); }
+};
+
+TEST_F(RealInput, TheViewsEventsTellOfTheWheelDoubleClicksAndKeys) {
+  EventLog log;
+  view->SetOnMouseWheel(TMouseWheelEvent::Bind<&EventLog::Wheel>(&log));
+  view->SetOnDblClick(TNotifyEvent::Bind<&EventLog::DblClick>(&log));
+  view->SetOnKeyDown(TKeyEvent::Bind<&EventLog::KeyDown>(&log));
+  view->SetOnKeyUp(TKeyEvent::Bind<&EventLog::KeyUp>(&log));
+  input->FocusTopLevel(top.windowHandle());
+  input->Click(QPoint(30, 40));  // the keyboard, once Qt has taken the click
+  input->Wheel(QPoint(30, 40), 1);
+  input->Wheel(QPoint(30, 40), -2);
+  input->DoubleClick(QPoint(50, 60));
+  Settled();  // the click has given the view the keyboard
+  input->Key("Right", Qt::Key_Right);
+  Settled();
+  const QString all = log.seen.join(", ");
+  EXPECT_TRUE(log.seen.contains("wheel 120 0 at 30,40")) << all.toStdString();
+  EXPECT_EQ(log.seen.count("wheel -120 0 at 30,40"), 2) << all.toStdString();
+  EXPECT_EQ(log.seen.count("double"), 1) << all.toStdString();
+  EXPECT_TRUE(log.seen.contains(QString("down %1").arg(Qt::Key_Right))) << all.toStdString();
+  EXPECT_TRUE(log.seen.contains(QString("up %1").arg(Qt::Key_Right))) << all.toStdString();
+}
+
+TEST_F(RealInput, TheWheelZoomsKeysTurnAndHomeRestoresTheFirstPicture) {
+  input->FocusTopLevel(top.windowHandle());
+  input->Click(QPoint(5, 5));  // the keyboard; a click turns nothing
+  EXPECT_EQ(Settled(), first);
+  int pixels = FindMarker(first).pixels;
+  for (const int notches : {2, -4, 1}) {
+    input->Wheel(QPoint(300, 80), notches);
+    const Marker m = FindMarker(Settled());
+    if (notches > 0) {
+      EXPECT_GT(m.pixels, pixels * 1.1) << notches;
+    } else {
+      EXPECT_LT(m.pixels, pixels / 1.1) << notches;
+    }
+    EXPECT_NEAR(m.centre.x(), kCentre.x(), 1.0);
+    EXPECT_NEAR(m.centre.y(), kCentre.y(), 1.0);
+    pixels = m.pixels;
+  }
+  struct Key {
+    const char* x_name;
+    Qt::Key key;
+  };
+  for (const Key k : {Key{"Left", Qt::Key_Left}, Key{"Up", Qt::Key_Up}, Key{"minus", Qt::Key_Minus}}) {
+    const QImage before = Settled();
+    input->Key(k.x_name, k.key);
+    EXPECT_NE(Settled(), before) << k.x_name;
+  }
+  input->Drag(QPoint(100, 100), QPoint(180, 40), Qt::LeftButton);
+  input->Drag(QPoint(100, 100), QPoint(140, 120), Qt::MiddleButton);
+  input->Key("Home", Qt::Key_Home);
+  EXPECT_EQ(Settled(), first) << "Home did not restore the first picture";
+}
+
 }  // namespace

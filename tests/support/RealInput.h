@@ -4,8 +4,8 @@
 #pragma once
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QPointingDevice>
+#include <QProcess>
 #include <QTest>
 #include <QThread>
 #include <QWheelEvent>
@@ -24,11 +24,15 @@ class TRealInput {
   void Drag(QPoint from, QPoint to, Qt::MouseButton button, bool shift = false, int steps = 10) const {
     if (!OnWayland()) {
       QStringList args = Move(from);
-      if (shift) args << "keydown" << "shift";
+      if (shift)
+        args << "keydown"
+             << "shift";
       args << "mousedown" << XButton(button);
       for (int i = 1; i <= steps; ++i) args << Move(from + (to - from) * i / steps);
       args << "mouseup" << XButton(button);
-      if (shift) args << "keyup" << "shift";
+      if (shift)
+        args << "keyup"
+             << "shift";
       Xdotool(args);
       return;
     }
@@ -42,7 +46,8 @@ class TRealInput {
   void Wheel(QPoint at, int notches) const {
     if (!OnWayland()) {
       QStringList args = Move(at);
-      args << "click" << "--repeat" << QString::number(std::abs(notches)) << (notches > 0 ? "4" : "5");
+      args << "click"
+           << "--repeat" << QString::number(std::abs(notches)) << (notches > 0 ? "4" : "5");
       Xdotool(args);
       return;
     }
@@ -55,10 +60,47 @@ class TRealInput {
 
   void Click(QPoint at) const {
     if (!OnWayland()) {
-      Xdotool(Move(at) << "click" << "1");
+      Xdotool(Move(at) << "click"
+                       << "1");
       return;
     }
     QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, at);
+  }
+
+  void DoubleClick(QPoint at) const {
+    if (!OnWayland()) {
+      Xdotool(Move(at) << "click"
+                       << "--repeat"
+                       << "2"
+                       << "--delay"
+                       << "40"
+                       << "1");
+      return;
+    }
+    QTest::mouseDClick(window_, Qt::LeftButton, Qt::NoModifier, at);
+  }
+
+  // A move of the pointer alone, also outside the window.
+  void MoveTo(QPoint at) const {
+    if (!OnWayland()) {
+      Xdotool(Move(at));
+      return;
+    }
+    QTest::mouseMove(window_, at);
+  }
+
+  // A drag that leaves the window and is released outside it.
+  void DragOut(QPoint from, QPoint outside) const {
+    if (!OnWayland()) {
+      Xdotool(Move(from) << "mousedown"
+                         << "1" << Move((from + outside) / 2) << Move(outside) << "mouseup"
+                         << "1");
+      return;
+    }
+    QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(window_, (from + outside) / 2);
+    QTest::mouseMove(window_, outside);
+    QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, outside);
   }
 
   // A key by its X name ("Left", "plus", "Home") and its Qt key.
@@ -80,9 +122,7 @@ class TRealInput {
     const QPoint global = window_->mapToGlobal(p);
     return {"mousemove", QString::number(global.x()), QString::number(global.y())};
   }
-  static QString XButton(Qt::MouseButton b) {
-    return b == Qt::MiddleButton ? "2" : b == Qt::RightButton ? "3" : "1";
-  }
+  static QString XButton(Qt::MouseButton b) { return b == Qt::MiddleButton ? "2" : b == Qt::RightButton ? "3" : "1"; }
   static void Xdotool(const QStringList& args) {
     QProcess p;
     p.start("xdotool", args);
