@@ -119,7 +119,8 @@ class TRealInput {
 
  private:
   QStringList Move(QPoint p) const {
-    const QPoint global = window_->mapToGlobal(p);
+    // The X server counts device pixels; Qt's global points are logical.
+    const QPoint global = window_->mapToGlobal(p) * window_->devicePixelRatio();
     return {"mousemove", QString::number(global.x()), QString::number(global.y())};
   }
   static QString XButton(Qt::MouseButton b) { return b == Qt::MiddleButton ? "2" : b == Qt::RightButton ? "3" : "1"; }
