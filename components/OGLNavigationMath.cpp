@@ -123,7 +123,7 @@ TOrbit Pan(const TOrbit& orbit, double dx, double dy, double view_height, double
   // The scene follows the cursor, so the camera moves against it: left for a
   // drag to the right, up for a drag down (y grows downwards).
   const TPoint3D shift = Add(Scale(Right(orbit.yaw), -dx * units_per_pixel),
-                               Scale(Up(orbit.pitch, orbit.yaw), dy * units_per_pixel));
+                             Scale(Up(orbit.pitch, orbit.yaw), dy * units_per_pixel));
   TOrbit panned = orbit;
   panned.target = Add(orbit.target, shift);
   return panned;
