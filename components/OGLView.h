@@ -208,7 +208,9 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   TGLSurface* surface_ = nullptr;
   QImage* capture_ = nullptr;  // where CaptureFrame wants the frame, while it draws one
   TFrameCamera frame_camera_;
-  std::optional<TPickPixel> pick_;        // set while ObjectAt draws its frame
-  std::vector<std::uint32_t> selection_;  // GL's selection buffer and, after the frame, its nearest hit
+  std::optional<TPickPixel> pick_;  // set while ObjectAt draws its frame
+  // GL's selection buffer: kept while the view lives, as GL keeps its address.
+  std::vector<std::uint32_t> selection_buffer_;
+  std::vector<std::uint32_t> selection_;  // the names of the nearest hit of the last picking frame
   TOGLNavigation* navigation_ = nullptr;
 };

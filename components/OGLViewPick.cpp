@@ -123,8 +123,8 @@ std::vector<std::uint32_t> TOGLView::ObjectAt(int x, int y) {
 }
 
 void TOGLView::BeginSelection() {
-  selection_.assign(kSelectionSize, 0);
-  glSelectBuffer(static_cast<GLsizei>(selection_.size()), selection_.data());
+  if (selection_buffer_.size() != kSelectionSize) selection_buffer_.assign(kSelectionSize, 0);
+  glSelectBuffer(static_cast<GLsizei>(selection_buffer_.size()), selection_buffer_.data());
   glRenderMode(GL_SELECT);
   glInitNames();
   // The name an unnamed drawing has; glLoadName replaces it.
@@ -137,12 +137,15 @@ void TOGLView::EndSelection() {
   const std::uint32_t* nearest = nullptr;
   std::uint32_t nearest_depth = 0;
   std::size_t at = 0;
-  for (GLint hit = 0; hit < hits && at + 3 <= selection_.size(); ++hit) {
-    const std::uint32_t count = selection_[at];
-    if (at + 3 + count > selection_.size()) break;
-    const std::uint32_t depth = selection_[at + 1];
+  const std::vector<std::uint32_t>& records = selection_buffer_;
+  // -1 when the records overflowed the buffer: those that fit are read.
+  const GLint recorded = hits < 0 ? GLint(kSelectionSize) : hits;
+  for (GLint hit = 0; hit < recorded && at + 3 <= records.size(); ++hit) {
+    const std::uint32_t count = records[at];
+    if (count > records.size() - at - 3) break;
+    const std::uint32_t depth = records[at + 1];
     if (!nearest || depth < nearest_depth) {
-      nearest = &selection_[at];
+      nearest = &records[at];
       nearest_depth = depth;
     }
     at += 3 + count;
@@ -155,5 +158,5 @@ void TOGLView::EndSelection() {
     if (first != last && *first == 0) ++first;
     names.assign(first, last);
   }
-  selection_.swap(names);
+  selection_ = std::move(names);
 }
