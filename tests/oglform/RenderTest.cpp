@@ -18,15 +18,11 @@
 #include "components/OGLView.h"
 #include "demo/Unit1.h"
 #include "platform/forms/Application.h"
-#include "tests/demo/SceneProjection.h"
+#include "tests/demo/DemoPicture.h"
 #include "tests/oglform/RunOglform.h"
 #include "tests/support/GLDriver.h"
 
 namespace {
-
-bool Near(QRgb p, int r, int g, int b) {
-  return std::abs(qRed(p) - r) <= 2 && std::abs(qGreen(p) - g) <= 2 && std::abs(qBlue(p) - b) <= 2;
-}
 
 // The demo's main window, shown on the test's display, and its first frame.
 QImage DemoFirstFrame(QImage& on_screen) {
@@ -59,30 +55,7 @@ TEST(OglformRender, DemoDescriptionOnAnXvfbOfItsOwnGivesTheDemosFirstFrame) {
   ASSERT_EQ(run.status, 0) << run.err.toStdString();
   EXPECT_EQ(run.out.trimmed(), png);
   const QImage rendered = QImage(png).convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(rendered.size(), QSize(kViewWidth, kViewHeight));
-
-  // Teal around the two triangles, where the camera puts them.
-  using namespace scene;
-  const SceneState start;
-  struct Probe {
-    const char* what;
-    QVector3D point;
-    int r, g, b;
-  };
-  const Probe probes[] = {
-      {"yellow centre", Centre(kYellow), 255, 255, 0},
-      {"inside the yellow lower left corner", TowardsVertex(kYellow, 0, 0.9f), 255, 255, 0},
-      {"above the yellow apex", TowardsVertex(kYellow, 1, 1.1f), 0, 128, 128},
-      {"inside the left red tip", TowardsVertex(kDarkRed, 0, 0.85f), 128, 0, 0},
-      {"beyond the right red tip", TowardsVertex(kDarkRed, 2, 1.15f), 0, 128, 128},
-  };
-  for (const Probe& p : probes) {
-    const std::optional<QPoint> gl = ViewPixel(start, p.point);
-    ASSERT_TRUE(gl) << p.what;
-    const QRgb px = rendered.pixel(gl->x(), kViewHeight - 1 - gl->y());  // the picture's rows go down
-    EXPECT_TRUE(Near(px, p.r, p.g, p.b)) << p.what << ": " << qRed(px) << "," << qGreen(px) << "," << qBlue(px);
-  }
-  EXPECT_TRUE(Near(rendered.pixel(1, 1), 0, 128, 128));
+  ExpectDemoFirstFrame(rendered);
 
   // The very frame the program shows.
   QImage on_screen;
@@ -116,6 +89,49 @@ TEST(OglformRender, OnWaylandWithoutXGivesTheSamePicture) {
   const QImage rendered(on_wayland);
   ASSERT_FALSE(rendered.isNull());
   EXPECT_EQ(rendered, QImage(on_x));
+}
+
+// No display answers: the command draws with none at all (Mesa's surfaceless
+// EGL), starts no server of its own, and gives the picture an Xvfb gives.
+TEST(OglformRender, WithNoDisplayAnsweringDrawsWithNoneAndGivesTheSamePicture) {
+  QTemporaryDir dir;
+  const QString on_xvfb = dir.filePath("xvfb.png");
+  const TRun x = Oglform({"render", DEMO_DESCRIPTION, on_xvfb}, /*with_display=*/false, WITH_XVFB);
+  ASSERT_EQ(x.status, 0) << x.err.toStdString();
+
+  // Servers that say they were started, and never start.
+  const QString started = dir.filePath("started");
+  for (const char* server : {"Xvfb", "Xwayland", "weston", "xvfb-run"}) {
+    QFile fake(dir.filePath(server));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write(("#!/bin/sh\necho $0 >>" + started + "\nexit 1\n").toLocal8Bit());
+    fake.close();
+    fake.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  }
+  const QString path = "PATH=" + dir.path() + ":" + qEnvironmentVariable("PATH");
+  struct Case {
+    const char* what;
+    QStringList environment;
+  };
+  const Case cases[] = {
+      {"no display named", {}},
+      {"an X display that is not there", {"DISPLAY=:987"}},
+      {"a Wayland display that is not there", {"WAYLAND_DISPLAY=nosuch", "XDG_RUNTIME_DIR=" + dir.path()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString png = dir.filePath("none.png");
+    QFile::remove(png);
+    const TRun run = Oglform({"render", DEMO_DESCRIPTION, png}, /*with_display=*/false, {},
+                             c.environment + QStringList{path});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), png);
+    EXPECT_EQ(run.err, "");
+    const QImage rendered(png);
+    ExpectDemoFirstFrame(rendered);
+    EXPECT_EQ(rendered, QImage(on_xvfb));
+  }
+  EXPECT_FALSE(QFile::exists(started)) << "a server was started";
 }
 
 TEST(OglformRender, SeveralViewsGiveOneFileEachByName) {

@@ -43,7 +43,10 @@ std::unique_ptr<QApplication> PrepareApplication(TNeeds needs, int& argc, char**
       if (const std::string problem = DisplayProblem(); !problem.empty()) {
         // No display answers: draw with none at all, where Mesa can.
         if (const std::string surfaceless = SurfacelessGLProblem(); !surfaceless.empty())
-          throw Exception(problem + "; nor can OpenGL draw without a display here: " + surfaceless);
+          throw Exception(problem +
+                          ", or run the command under xvfb-run for a display of its own; OpenGL cannot draw "
+                          "without one here: " +
+                          surfaceless);
         NoDisplay();
       }
       break;
