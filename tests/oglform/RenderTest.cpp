@@ -183,23 +183,35 @@ TEST(OglformRender, FailuresExitNonZeroWithAMessage) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("object Cam: TOGLCamera\nend\n");
   f.close();
+  // Wider than any buffer surfaceless EGL offers (4096 pixels with llvmpipe).
+  const QString wide = dir.filePath("wide.dfm");
+  QFile w(wide);
+  ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+  w.write("object Wide: TForm\n  object View: TOGLView\n    Width = 20000\n    Height = 10\n  end\nend\n");
+  w.close();
   struct Case {
     const char* what;
     QStringList args;
     int status;
     const char* message;
+    bool with_display = true;
   };
   const Case cases[] = {
       {"no view", {"render", no_view, dir.filePath("x.png")}, 1, "holds no view"},
       {"missing file", {"render", dir.filePath("none.dfm"), dir.filePath("x.png")}, 1, "cannot open"},
       {"unwritable output", {"render", DEMO_DESCRIPTION, dir.filePath("no/such/dir/x.png")}, 1, "cannot write"},
       {"one argument", {"render", no_view}, 2, "render takes FILE and OUT.png"},
+      {"a view too wide to draw with no display", {"render", wide, dir.filePath("x.png")}, 1, "drew nothing", false},
   };
   for (const Case& c : cases) {
-    const TRun run = Oglform(c.args);
+    const TRun run = Oglform(c.args, c.with_display);
     EXPECT_EQ(run.status, c.status) << c.what;
     EXPECT_TRUE(run.err.contains(c.message)) << c.what << ": " << run.err.toStdString();
+    if (c.status == 1) {
+      EXPECT_EQ(run.err.count('\n'), 1) << c.what << ": " << run.err.toStdString();
+    }
   }
+  EXPECT_FALSE(QFile::exists(dir.filePath("x.png")));
 }
 
 }  // namespace
