@@ -27,10 +27,13 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
+#include <QPoint>
 #include <QString>
 #include <QVector3D>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "platform/model/Export.h"
 
@@ -73,6 +76,10 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   Q_PROPERTY(double viewNear READ viewNear WRITE setViewNear NOTIFY viewNearChanged)
   Q_PROPERTY(double viewFar READ viewFar WRITE setViewFar NOTIFY viewFarChanged)
   Q_PROPERTY(double viewAngle READ viewAngle WRITE setViewAngle NOTIFY viewAngleChanged)
+  Q_PROPERTY(Navigation navigation READ navigation WRITE setNavigation NOTIFY navigationChanged)
+  // Not in Designer, which has no editor for a vector.
+  Q_PROPERTY(QVector3D navigationTarget READ navigationTarget WRITE setNavigationTarget NOTIFY navigationTargetChanged
+                 DESIGNABLE false)
 
  public:
   // The components' enumerations, with their value names.
@@ -86,6 +93,9 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   Q_ENUM(PolygonMode)
   enum ShadeModel { smFlat, smSmooth };
   Q_ENUM(ShadeModel)
+  // What the mouse, the wheel and the keys do to the camera.
+  enum Navigation { NoNavigation, Orbit };
+  Q_ENUM(Navigation)
 
   explicit OGLViewWidget(QWidget* parent = nullptr);
   ~OGLViewWidget() override;
@@ -157,6 +167,24 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   QVector3D cameraRotation() const;
   void setCameraRotation(const QVector3D& value);
 
+  // Orbit: a left drag turns about navigationTarget, a middle drag (or Shift
+  // and left) pans, the wheel zooms, arrows turn, + and - zoom, Home goes
+  // back to the camera and target as they were when navigation was turned
+  // on. Turning it on aims the camera at the target from where it stands;
+  // so does a new target. The base class's input handlers do the navigation.
+  Navigation navigation() const;
+  void setNavigation(Navigation value);
+  QVector3D navigationTarget() const;
+  void setNavigationTarget(const QVector3D& value);
+
+  // What the last frame drew at `pos` (logical pixels, read at the pixel's
+  // centre): the world point (nothing on the background), and the name stack
+  // of the nearest named object, outermost first (glLoadName(7) gives [7],
+  // glPushName(3) gives [3]; empty where nothing named was drawn). objectAt
+  // draws the frame once more in selection mode, which shows nothing.
+  std::optional<QVector3D> worldPointAt(QPoint pos);
+  QList<quint32> objectAt(QPoint pos);
+
   // Draws one frame now and returns it as GL drew it (in design mode: the
   // background the widget shows). Null when the view cannot draw.
   Q_INVOKABLE QImage grabFrame();
@@ -222,6 +250,8 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void viewNearChanged(float value);
   void viewFarChanged(float value);
   void viewAngleChanged(float value);
+  void navigationChanged(OGLViewWidget::Navigation value);
+  void navigationTargetChanged(const QVector3D& value);
 
  protected:
   // Draws the scene of a subclass; runs inside the frame, before paintScene is emitted.
@@ -230,6 +260,15 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  // Input: the base implementations navigate when navigation is on.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   friend struct TOGLViewWidgetParts;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/gl/GLBinding.h"
 #include "platform/x11/PixelFormat.h"
 
 class TSurfaceBackend {
@@ -18,6 +19,11 @@ class TSurfaceBackend {
 
   // Whether a frame drawn on `drawable` now reaches the screen.
   virtual bool CanDraw(const QWindow& drawable) const = 0;
+  // A rendering context for the realised `drawable`: Qt's, unless the window
+  // system has another where Qt makes none.
+  virtual TRenderingContext CreateContext(QWindow& drawable, const TPixelFormat& format) const {
+    return TRenderingContext::Create(&drawable, format);
+  }
 
   virtual TPixelFormatDescriptor DescribeScreen() const { return {}; }
   virtual void CreatePalette(const TPaletteEntries& /*entries*/) {}

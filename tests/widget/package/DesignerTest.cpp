@@ -98,7 +98,8 @@ TEST_F(DesignerForm, ThePropertyEditorListsEverySettingAndSavesWhatIsSetThere) {
                                 "cameraRotationZ",
                                 "viewNear",
                                 "viewFar",
-                                "viewAngle"};
+                                "viewAngle",
+                                "navigation"};
   EXPECT_EQ(listed, expected);
 
   // Set in the editor as a user types them, refused ones included.
