@@ -30,7 +30,8 @@ install(TARGETS ${_ogl_installed} EXPORT OGLComponentsTargets
 # The public headers. The others belong to the library's inside: what they
 # declare is not exported.
 set(_ogl_inner_headers
-  components/OGLViewGL.h components/OGLViewPalette.h components/OGLViewWidgetParts.h platform/controls/WindowLink.h
+  components/OGLViewGL.h components/OGLViewPalette.h components/OGLViewWidgetParts.h components/OGLViewWidgetInput.h
+  platform/controls/WindowLink.h
   platform/controls/WindowInput.h platform/controls/ControlInput.h platform/controls/ParentWindow.h
   platform/gl/SurfaceBackend.h platform/gl/EglContext.h platform/x11/Display.h platform/x11/DisplayConnection.h
   platform/storedform/BinaryFormat.h platform/storedform/ComponentReader.h platform/storedform/ComponentWriter.h
