@@ -129,15 +129,23 @@ class OGL_EXPORT TControl : public TComponent {
   const TMouseEvent& OnMouseUp() const { return on_mouse_up_; }
   void SetOnMouseUp(const TMouseEvent& e) { on_mouse_up_ = e; }
   ///@}
+  ///@{
+  /// Told, with the control as sender, when it is double-clicked.
   const TNotifyEvent& OnDblClick() const { return on_dbl_click_; }
   void SetOnDblClick(const TNotifyEvent& e) { on_dbl_click_ = e; }
+  ///@}
+  ///@{
+  /// Told when the wheel turns or a touchpad scrolls over the control.
   const TMouseWheelEvent& OnMouseWheel() const { return on_mouse_wheel_; }
   void SetOnMouseWheel(const TMouseWheelEvent& e) { on_mouse_wheel_ = e; }
+  ///@}
+  ///@{
   /// Keys while the control's widget has the keyboard.
   const TKeyEvent& OnKeyDown() const { return on_key_down_; }
   void SetOnKeyDown(const TKeyEvent& e) { on_key_down_ = e; }
   const TKeyEvent& OnKeyUp() const { return on_key_up_; }
   void SetOnKeyUp(const TKeyEvent& e) { on_key_up_ = e; }
+  ///@}
 
   /// The widget that shows this control: a windowed control's window, or what
   /// CreateWidget gave. Null while there is none.
@@ -168,9 +176,13 @@ class OGL_EXPORT TControl : public TComponent {
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
   /// The control was clicked; the default tells OnClick.
   virtual void Click();
+  /// The control was double-clicked; the default tells OnDblClick.
   virtual void DblClick();
+  /// The wheel turned or a touchpad scrolled; the default tells OnMouseWheel.
   virtual void MouseWheel(TShiftState shift, int angle, int pixel, int x, int y);
+  /// A key went down; the default tells OnKeyDown.
   virtual void KeyDown(TKey key, TShiftState shift);
+  /// A key went up; the default tells OnKeyUp.
   virtual void KeyUp(TKey key, TShiftState shift);
   /// The control got the focus; the default tells OnEnter.
   virtual void DoEnter();
