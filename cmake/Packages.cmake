@@ -55,8 +55,10 @@ set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME liboglcomponents-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+# What the CMake package's find_dependency and the pkg-config Requires need
+# (OGL_LIBRARY_DEPENDENCIES, components/CMakeLists.txt).
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-  "${_ogl_runtime_dep}, qt6-base-dev, libgl-dev, libglu1-mesa-dev, libx11-dev")
+  "${_ogl_runtime_dep}, qt6-base-dev, libgl-dev, libglu1-mesa-dev, libegl-dev, libx11-dev")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
   "OpenGL components for Qt programs - development files\n${_ogl_body}\n\nThis package holds the headers, the CMake package (OGLComponents), the\npkg-config file (oglcomponents) and the static library.")
 
