@@ -283,8 +283,6 @@ void OGLViewWidget::setDesignMode(bool on) {
   if (on != d_->designing) d_->SetDesigning(on);
 }
 
-void OGLViewWidget::update() { d_->Repaint(); }
-
 QImage OGLViewWidget::grabFrame() {
   if (d_->designing) return grab().toImage();
   d_->EnsureLive();
@@ -312,8 +310,12 @@ void OGLViewWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void OGLViewWidget::paintEvent(QPaintEvent* /*event*/) {
-  // Outside design mode the view's own window covers the widget.
-  if (!d_->designing) return;
+  // Outside design mode the view's own window covers the widget, and a paint
+  // of the widget (QWidget::update(), repaint()) asks it for a frame.
+  if (!d_->designing) {
+    d_->Repaint();
+    return;
+  }
   QPainter(this).fillRect(rect(), backgroundColor());
 }
 

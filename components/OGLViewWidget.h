@@ -14,6 +14,31 @@
 // Colours take red, green and blue; alpha is dropped. The components hold
 // single-precision values: the accessors and signals are float, the Qt
 // properties double, the one floating type Designer saves and QUiLoader reads.
+// Every setter is a public slot.
+//
+// The properties and their defaults:
+//
+//   scene                  colorAmbient #333333, backgroundColor #000000 (black),
+//                          antialiasing false, dithering true, lighting false,
+//                          cullFace cfNone, perspectiveCorrection quDontCare,
+//                          polygonMode pmFill, shadeModel smSmooth
+//   axis cross             coordinatesVisible false, coordinatesLength 1,
+//                          coordinatesColorX #ff0000, coordinatesColorY #008000,
+//                          coordinatesColorZ #0000ff
+//   fog                    fogEnabled false, fogMode fmExp, fogDensity 1,
+//                          fogStartDepth 0, fogEndDepth 1, fogColor #ffffff,
+//                          fogQuality quDontCare
+//   camera                 cameraX 0, cameraY 0.2, cameraZ 2 (the eye at
+//                          (0, 0.2, 2), looking down -Z), cameraRotationX/Y/Z 0
+//                          (degrees)
+//   projection             viewNear 0.1, viewFar 10, viewAngle 45 (degrees):
+//                          whatever lies more than viewFar in front of the eye
+//                          is not drawn, so raise viewFar before moving the
+//                          camera far away
+//
+// QWidget::update() and repaint() draw a frame, through any pointer type:
+// the widget's paint event asks the view for one. Requests made before the
+// next frame merge into it.
 //
 // paintScene() is emitted inside every frame, with the view's context current
 // and the frame's state set: model-view matrix mode with the eye transform
@@ -90,71 +115,39 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   ~OGLViewWidget() override;
 
   QColor colorAmbient() const;
-  void setColorAmbient(const QColor& value);
   bool antialiasing() const;
-  void setAntialiasing(bool value);
   QColor backgroundColor() const;
-  void setBackgroundColor(const QColor& value);
   bool coordinatesVisible() const;
-  void setCoordinatesVisible(bool value);
   float coordinatesLength() const;
-  void setCoordinatesLength(float value);
   QColor coordinatesColorX() const;
-  void setCoordinatesColorX(const QColor& value);
   QColor coordinatesColorY() const;
-  void setCoordinatesColorY(const QColor& value);
   QColor coordinatesColorZ() const;
-  void setCoordinatesColorZ(const QColor& value);
   CullFace cullFace() const;
-  void setCullFace(CullFace value);
   bool dithering() const;
-  void setDithering(bool value);
   bool fogEnabled() const;
-  void setFogEnabled(bool value);
   FogMode fogMode() const;
-  void setFogMode(FogMode value);
   float fogDensity() const;
-  void setFogDensity(float value);
   float fogStartDepth() const;
-  void setFogStartDepth(float value);
   float fogEndDepth() const;
-  void setFogEndDepth(float value);
   QColor fogColor() const;
-  void setFogColor(const QColor& value);
   Quality fogQuality() const;
-  void setFogQuality(Quality value);
   bool lighting() const;
-  void setLighting(bool value);
   Quality perspectiveCorrection() const;
-  void setPerspectiveCorrection(Quality value);
   PolygonMode polygonMode() const;
-  void setPolygonMode(PolygonMode value);
   ShadeModel shadeModel() const;
-  void setShadeModel(ShadeModel value);
 
   float cameraX() const;
-  void setCameraX(float value);
   float cameraY() const;
-  void setCameraY(float value);
   float cameraZ() const;
-  void setCameraZ(float value);
   float cameraRotationX() const;
-  void setCameraRotationX(float value);
   float cameraRotationY() const;
-  void setCameraRotationY(float value);
   float cameraRotationZ() const;
-  void setCameraRotationZ(float value);
   float viewNear() const;
-  void setViewNear(float value);  // accepted only above 0
   float viewFar() const;
-  void setViewFar(float value);
   float viewAngle() const;
-  void setViewAngle(float value);  // degrees, accepted only from 0 to 180
   // The camera's position and rotation as vectors, for code (forms use the scalars).
   QVector3D cameraPosition() const;
-  void setCameraPosition(const QVector3D& value);
   QVector3D cameraRotation() const;
-  void setCameraRotation(const QVector3D& value);
 
   // Draws one frame now and returns it as GL drew it (in design mode: the
   // background the widget shows). Null when the view cannot draw.
@@ -181,11 +174,41 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
 
   QSize sizeHint() const override;
 
-  using QWidget::update;  // the overloads for a part of the widget
-
  public slots:
-  // Repaints the view (hides QWidget::update, which would not reach the GL window).
-  void update();
+  // Each setter is a slot, so Designer's signal/slot editor and connect() by
+  // name reach it.
+  void setColorAmbient(const QColor& value);
+  void setAntialiasing(bool value);
+  void setBackgroundColor(const QColor& value);
+  void setCoordinatesVisible(bool value);
+  void setCoordinatesLength(float value);
+  void setCoordinatesColorX(const QColor& value);
+  void setCoordinatesColorY(const QColor& value);
+  void setCoordinatesColorZ(const QColor& value);
+  void setCullFace(CullFace value);
+  void setDithering(bool value);
+  void setFogEnabled(bool value);
+  void setFogMode(FogMode value);
+  void setFogDensity(float value);
+  void setFogStartDepth(float value);
+  void setFogEndDepth(float value);
+  void setFogColor(const QColor& value);
+  void setFogQuality(Quality value);
+  void setLighting(bool value);
+  void setPerspectiveCorrection(Quality value);
+  void setPolygonMode(PolygonMode value);
+  void setShadeModel(ShadeModel value);
+  void setCameraX(float value);
+  void setCameraY(float value);
+  void setCameraZ(float value);
+  void setCameraRotationX(float value);
+  void setCameraRotationY(float value);
+  void setCameraRotationZ(float value);
+  void setViewNear(float value);  // accepted only above 0
+  void setViewFar(float value);
+  void setViewAngle(float value);  // degrees, accepted only from 0 to 180
+  void setCameraPosition(const QVector3D& value);
+  void setCameraRotation(const QVector3D& value);
 
  signals:
   // Emitted inside every frame; draw here with OpenGL.
