@@ -25,6 +25,9 @@
 #include "platform/x11/Palette.h"
 #include "platform/x11/PaletteNotifier.h"
 
+// The size of the view's drawable, in device pixels, for OnResizeScene.
+using TResizeSceneEvent = TEvent<TObject*, int, int>;
+
 class OGL_EXPORT TOGLView : public TCustomControl {
   DECLARE_CLASS_INFO(TOGLView)
 
@@ -61,6 +64,20 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   // Draws the scene; runs inside the frame with the context current.
   const TNotifyEvent& OnPaint() const { return on_paint_; }
   void SetOnPaint(const TNotifyEvent& value) { on_paint_ = value; }
+
+  // --- Context life (OGLViewScene.cpp). Published events, so a description
+  // binds them like OnPaint. Each runs with the view's context current.
+  // After a context is made, before its first frame (again after every
+  // recreation of the window): make GL resources here.
+  const TNotifyEvent& OnContextCreated() const { return on_context_created_; }
+  void SetOnContextCreated(const TNotifyEvent& value) { on_context_created_ = value; }
+  // Before the first frame at a new drawable size, in device pixels.
+  const TResizeSceneEvent& OnResizeScene() const { return on_resize_scene_; }
+  void SetOnResizeScene(const TResizeSceneEvent& value) { on_resize_scene_ = value; }
+  // While the old context is still current, before it goes: free what
+  // OnContextCreated made. Not while the view's owner is being destroyed.
+  const TNotifyEvent& OnContextAboutToBeDestroyed() const { return on_context_about_to_be_destroyed_; }
+  void SetOnContextAboutToBeDestroyed(const TNotifyEvent& value) { on_context_about_to_be_destroyed_ = value; }
 
   // Repaints the whole view at the next paint, creating the window when there
   // is none (which raises when there is no parent window either).
@@ -111,6 +128,12 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   TPalette PaletteHandle;
 
  private:
+  // Context life (OGLViewScene.cpp): tells of a new context and of a new size
+  // before a frame, and of the context's end before it goes.
+  void PrepareScene();
+  void ReleaseScene();
+  QSize DrawableSize() const;
+
   void InvalidateIfContext();
   TNotifyEvent OwnHook() { return TNotifyEvent::Bind<&TOGLView::ViewChanged>(this); }
   void LeaveCamera();
@@ -134,4 +157,10 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   // Palette notifications while the window exists.
   TPaletteNotifier palette_notifier_;
   QImage* capture_ = nullptr;  // where CaptureFrame wants the frame, while it draws one
+  // Context life.
+  TNotifyEvent on_context_created_;
+  TResizeSceneEvent on_resize_scene_;
+  TNotifyEvent on_context_about_to_be_destroyed_;
+  bool scene_created_ = false;  // OnContextCreated ran for the current context
+  QSize scene_size_;            // the size OnResizeScene last told of
 };

@@ -27,6 +27,7 @@ void EnableIf(GLenum capability, bool on) {
 
 void TOGLView::PaintView() {
   if (IsDesigning() || !HasContext()) return;
+  PrepareScene();
   RenderFrame();
 }
 

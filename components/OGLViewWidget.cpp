@@ -268,10 +268,15 @@ class OGLViewWidget::Components {
 
 OGLViewWidget::OGLViewWidget(QWidget* parent) : QWidget(parent), d_(std::make_unique<Components>(*this)) {
   d_->TakeShown();
+  bindSceneLife();
 }
 
-// The view takes its window down while this widget, its parent, is whole.
-OGLViewWidget::~OGLViewWidget() { d_.reset(); }
+// The view takes its window down while this widget, its parent, is whole,
+// and while it can still tell of its context's end.
+OGLViewWidget::~OGLViewWidget() {
+  d_->view->DestroyHandle();
+  d_.reset();
+}
 
 QSize OGLViewWidget::sizeHint() const { return QSize(400, 250); }
 

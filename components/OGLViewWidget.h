@@ -59,6 +59,7 @@
 
 #include "platform/model/Export.h"
 
+class TObject;
 class TOGLView;
 class TOGLCamera;
 
@@ -214,6 +215,13 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   // Emitted inside every frame; draw here with OpenGL.
   void paintScene();
 
+  // The context's life (OGLViewWidgetScene.cpp), in Qt's order: each comes
+  // with the view's context current. contextCreated() after initializeScene(),
+  // once per context (again after the view's window is recreated);
+  // contextAboutToBeDestroyed() before the context goes.
+  void contextCreated();
+  void contextAboutToBeDestroyed();
+
   void colorAmbientChanged(const QColor& value);
   void antialiasingChanged(bool value);
   void backgroundColorChanged(const QColor& value);
@@ -248,12 +256,23 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
  protected:
   // Draws the scene of a subclass; runs inside the frame, before paintScene is emitted.
   virtual void drawScene() {}
+  // Makes the GL resources of a subclass: after the view's context is made and
+  // current, before its first frame, and again for every new context.
+  virtual void initializeScene() {}
+  // The drawable's new size in device pixels, before the first frame at it.
+  virtual void resizeScene(int /*w*/, int /*h*/) {}
 
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Ties the view's context-life events to the virtuals and signals above.
+  void bindSceneLife();
+  void viewContextCreated(TObject* sender);
+  void viewResizeScene(TObject* sender, int w, int h);
+  void viewContextAboutToBeDestroyed(TObject* sender);
+
   class Components;
   std::unique_ptr<Components> d_;
 };

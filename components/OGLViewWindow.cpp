@@ -69,6 +69,7 @@ bool TOGLView::CreateContext() {
 }
 
 void TOGLView::DestroyContext() {
+  ReleaseScene();
   TRenderingContext::ReleaseCurrent();
   if (RCHandle) RCHandle.Reset();
   if (DCHandle) ReleaseDeviceContext(DCHandle);
