@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSurfaceFormat>
 #include <array>
 #include <memory>
 
@@ -79,6 +80,28 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   const TNotifyEvent& OnContextAboutToBeDestroyed() const { return on_context_about_to_be_destroyed_; }
   void SetOnContextAboutToBeDestroyed(const TNotifyEvent& value) { on_context_about_to_be_destroyed_ = value; }
 
+  // --- Surface format (OGLViewFormat.cpp). Plain accessors, not published:
+  // descriptions stay as they are. Each is asked for at the next context
+  // creation; SurfaceFormat() then tells what the platform gave.
+  int DepthBits() const { return depth_bits_; }
+  void SetDepthBits(int value) { depth_bits_ = ClampedBits(value); }
+  int StencilBits() const { return stencil_bits_; }
+  void SetStencilBits(int value) { stencil_bits_ = ClampedBits(value); }
+  int AlphaBits() const { return alpha_bits_; }
+  void SetAlphaBits(int value) { alpha_bits_ = ClampedBits(value); }
+  // Samples per pixel for multisampling; 0 (the default) for none. Where the
+  // platform has no such format, the view draws with what it has and says so
+  // once.
+  int Samples() const { return samples_; }
+  void SetSamples(int value) { samples_ = value > 0 ? value : 0; }
+  // Display refreshes per swap: 1 (the default) waits for the display where
+  // the platform paces swaps, 0 never waits.
+  int SwapInterval() const { return swap_interval_; }
+  void SetSwapInterval(int value) { swap_interval_ = value > 0 ? value : 0; }
+  // The format of the view's context as the platform made it; invalid (the
+  // default QSurfaceFormat) while the view has none.
+  QSurfaceFormat SurfaceFormat() const;
+
   // Repaints the whole view at the next paint, creating the window when there
   // is none (which raises when there is no parent window either).
   void InvalidateView();
@@ -128,6 +151,12 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   TPalette PaletteHandle;
 
  private:
+  // Surface format (OGLViewFormat.cpp): the request added to the chosen
+  // pixel format, and the one line told when the platform gave less.
+  static int ClampedBits(int value) { return value < 0 ? 0 : value > 32 ? 32 : value; }
+  void AddSurfaceRequest(TPixelFormat& format) const;
+  void CheckGivenFormat();
+
   // Context life (OGLViewScene.cpp): tells of a new context and of a new size
   // before a frame, and of the context's end before it goes.
   void PrepareScene();
@@ -157,6 +186,13 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   // Palette notifications while the window exists.
   TPaletteNotifier palette_notifier_;
   QImage* capture_ = nullptr;  // where CaptureFrame wants the frame, while it draws one
+  // Surface format.
+  int depth_bits_ = 32;
+  int stencil_bits_ = 0;
+  int alpha_bits_ = 0;
+  int samples_ = 0;
+  int swap_interval_ = 1;
+  bool told_samples_ = false;  // the fallback is told of once
   // Context life.
   TNotifyEvent on_context_created_;
   TResizeSceneEvent on_resize_scene_;

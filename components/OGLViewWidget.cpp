@@ -304,6 +304,8 @@ bool OGLViewWidget::loadSettings(const QString& path) {
 
 QString OGLViewWidget::errorString() const { return d_->error; }
 
+void OGLViewWidget::announceChanges() { d_->Written(); }
+
 void OGLViewWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   d_->EnsureLive();

@@ -35,6 +35,7 @@
 //                          whatever lies more than viewFar in front of the eye
 //                          is not drawn, so raise viewFar before moving the
 //                          camera far away
+//   surface                samples 0 (no multisampling), swapInterval 1
 //
 // QWidget::update() and repaint() draw a frame, through any pointer type:
 // the widget's paint event asks the view for one. Requests made before the
@@ -53,6 +54,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QSurfaceFormat>
 #include <QVector3D>
 #include <QWidget>
 #include <memory>
@@ -98,6 +100,9 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   Q_PROPERTY(double viewNear READ viewNear WRITE setViewNear NOTIFY viewNearChanged)
   Q_PROPERTY(double viewFar READ viewFar WRITE setViewFar NOTIFY viewFarChanged)
   Q_PROPERTY(double viewAngle READ viewAngle WRITE setViewAngle NOTIFY viewAngleChanged)
+  // Views of format(): the last of setFormat, setSamples, setSwapInterval wins.
+  Q_PROPERTY(int samples READ samples WRITE setSamples NOTIFY samplesChanged)
+  Q_PROPERTY(int swapInterval READ swapInterval WRITE setSwapInterval NOTIFY swapIntervalChanged)
 
  public:
   // The components' enumerations, with their value names.
@@ -149,6 +154,18 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   // The camera's position and rotation as vectors, for code (forms use the scalars).
   QVector3D cameraPosition() const;
   QVector3D cameraRotation() const;
+
+  // The surface format, as on Qt's own GL widgets (OGLViewWidgetFormat.cpp):
+  // depth, stencil and alpha buffer sizes, samples and swap interval are
+  // asked for at the next context creation (set them before the widget is
+  // first shown, or recreate the view's window). format() is what was asked
+  // for until a context exists, then what the platform gave. Where the
+  // platform has no multisampled format the view draws without and says so
+  // once.
+  void setFormat(const QSurfaceFormat& format);
+  QSurfaceFormat format() const;
+  int samples() const;
+  int swapInterval() const;
 
   // Draws one frame now and returns it as GL drew it (in design mode: the
   // background the widget shows). Null when the view cannot draw.
@@ -210,6 +227,8 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void setViewAngle(float value);  // degrees, accepted only from 0 to 180
   void setCameraPosition(const QVector3D& value);
   void setCameraRotation(const QVector3D& value);
+  void setSamples(int value);       // 0: no multisampling (the default)
+  void setSwapInterval(int value);  // 1 (the default): one frame per display refresh; 0: unpaced
 
  signals:
   // Emitted inside every frame; draw here with OpenGL.
@@ -252,6 +271,8 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void viewNearChanged(float value);
   void viewFarChanged(float value);
   void viewAngleChanged(float value);
+  void samplesChanged(int value);
+  void swapIntervalChanged(int value);
 
  protected:
   // Draws the scene of a subclass; runs inside the frame, before paintScene is emitted.
@@ -267,6 +288,8 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Emits the NOTIFY signals of the properties whose values changed.
+  void announceChanges();
   // Ties the view's context-life events to the virtuals and signals above.
   void bindSceneLife();
   void viewContextCreated(TObject* sender);

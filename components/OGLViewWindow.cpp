@@ -61,6 +61,7 @@ bool TOGLView::CreateContext() {
     SetupPixelFormat(DCHandle);
     RCHandle = TRenderingContext::Create(DCHandle);
     if (!RCHandle) throw Exception("wglCreateContext() failed.");
+    CheckGivenFormat();
     return true;
   } catch (...) {
     DestroyContext();
@@ -85,9 +86,13 @@ void TOGLView::SetupPixelFormat(TDeviceContext dc) {
     pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
     pfd.iPixelType = PFD_TYPE_RGBA;
     pfd.cColorBits = 24;
-    pfd.cDepthBits = 32;
+    pfd.cDepthBits = static_cast<std::uint8_t>(depth_bits_);
+    pfd.cStencilBits = static_cast<std::uint8_t>(stencil_bits_);
+    pfd.cAlphaBits = static_cast<std::uint8_t>(alpha_bits_);
   }
-  SetPixelFormat(dc, ChoosePixelFormat(pfd));
+  TPixelFormat format = ChoosePixelFormat(pfd);
+  AddSurfaceRequest(format);
+  SetPixelFormat(dc, format);
 }
 
 bool TOGLView::SetupPalette() {

@@ -100,7 +100,9 @@ TEST_F(DesignerForm, ThePropertyEditorListsEverySettingAndSavesWhatIsSetThere) {
                                 "cameraRotationZ",
                                 "viewNear",
                                 "viewFar",
-                                "viewAngle"};
+                                "viewAngle",
+                                "samples",
+                                "swapInterval"};
   EXPECT_EQ(listed, expected);
 
   // Set in the editor as a user types them, refused ones included.
