@@ -26,6 +26,8 @@
 #include "platform/x11/Palette.h"
 #include "platform/x11/PaletteNotifier.h"
 
+class TFramePacer;
+
 // The size of the view's drawable, in device pixels, for OnResizeScene.
 using TResizeSceneEvent = TEvent<TObject*, int, int>;
 
@@ -102,6 +104,18 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   // default QSurfaceFormat) while the view has none.
   QSurfaceFormat SurfaceFormat() const;
 
+  // --- Animation (OGLViewAnimation.cpp). While animating the view draws one
+  // frame per display refresh: where the platform paces (Wayland's frame
+  // callbacks, a swap that waits for the display) it follows the platform,
+  // elsewhere a precise timer at the screen's refresh rate. Repaint requests
+  // made meanwhile merge into the next frame; a view that cannot show a frame
+  // (hidden, minimised) draws nothing until it can again.
+  bool Animating() const { return animating_; }
+  void SetAnimating(bool value);
+  // After each swap of the view's own surface, animating or not.
+  const TNotifyEvent& OnFrameSwapped() const { return on_frame_swapped_; }
+  void SetOnFrameSwapped(const TNotifyEvent& value) { on_frame_swapped_ = value; }
+
   // Repaints the whole view at the next paint, creating the window when there
   // is none (which raises when there is no parent window either).
   void InvalidateView();
@@ -151,6 +165,15 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   TPalette PaletteHandle;
 
  private:
+  // Animation (OGLViewAnimation.cpp).
+  friend class TFramePacer;
+  struct TPacerDeleter {
+    void operator()(TFramePacer* pacer) const;
+  };
+  // Whether a paint now is to wait for the animation's next frame.
+  bool DefersToAnimation();
+  void FrameSwapped();
+
   // Surface format (OGLViewFormat.cpp): the request added to the chosen
   // pixel format, and the one line told when the platform gave less.
   static int ClampedBits(int value) { return value < 0 ? 0 : value > 32 ? 32 : value; }
@@ -186,6 +209,11 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   // Palette notifications while the window exists.
   TPaletteNotifier palette_notifier_;
   QImage* capture_ = nullptr;  // where CaptureFrame wants the frame, while it draws one
+  // Animation.
+  bool animating_ = false;
+  bool swapped_ = false;  // the frame just drawn reached its swap
+  TNotifyEvent on_frame_swapped_;
+  std::unique_ptr<TFramePacer, TPacerDeleter> pacer_;
   // Surface format.
   int depth_bits_ = 32;
   int stencil_bits_ = 0;

@@ -27,8 +27,11 @@ void EnableIf(GLenum capability, bool on) {
 
 void TOGLView::PaintView() {
   if (IsDesigning() || !HasContext()) return;
+  if (DefersToAnimation()) return;
   PrepareScene();
+  swapped_ = false;
   RenderFrame();
+  if (swapped_) FrameSwapped();
 }
 
 void TOGLView::RenderFrame() {
@@ -91,6 +94,7 @@ void TOGLView::RenderFrame() {
   }
   if (capture_) ReadCapture();
   SwapBuffers(DCHandle);
+  swapped_ = true;
   MakeCurrent(false);
 }
 

@@ -36,6 +36,7 @@
 //                          is not drawn, so raise viewFar before moving the
 //                          camera far away
 //   surface                samples 0 (no multisampling), swapInterval 1
+//   animation              animating false
 //
 // QWidget::update() and repaint() draw a frame, through any pointer type:
 // the widget's paint event asks the view for one. Requests made before the
@@ -103,6 +104,7 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   // Views of format(): the last of setFormat, setSamples, setSwapInterval wins.
   Q_PROPERTY(int samples READ samples WRITE setSamples NOTIFY samplesChanged)
   Q_PROPERTY(int swapInterval READ swapInterval WRITE setSwapInterval NOTIFY swapIntervalChanged)
+  Q_PROPERTY(bool animating READ animating WRITE setAnimating NOTIFY animatingChanged)
 
  public:
   // The components' enumerations, with their value names.
@@ -167,6 +169,13 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   int samples() const;
   int swapInterval() const;
 
+  // Animation paced by the display (OGLViewWidgetAnimation.cpp): while
+  // animating, one frame per display refresh, each followed by frameSwapped();
+  // update() and property writes meanwhile merge into the next frame. A
+  // hidden or minimised widget draws nothing. Turn the scene in a slot
+  // connected to frameSwapped() or paintScene().
+  bool animating() const;
+
   // Draws one frame now and returns it as GL drew it (in design mode: the
   // background the widget shows). Null when the view cannot draw.
   Q_INVOKABLE QImage grabFrame();
@@ -229,6 +238,7 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void setCameraRotation(const QVector3D& value);
   void setSamples(int value);       // 0: no multisampling (the default)
   void setSwapInterval(int value);  // 1 (the default): one frame per display refresh; 0: unpaced
+  void setAnimating(bool value);    // false by default
 
  signals:
   // Emitted inside every frame; draw here with OpenGL.
@@ -240,6 +250,8 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   // contextAboutToBeDestroyed() before the context goes.
   void contextCreated();
   void contextAboutToBeDestroyed();
+  // After each swap of the view's own surface: every frame, animating or not.
+  void frameSwapped();
 
   void colorAmbientChanged(const QColor& value);
   void antialiasingChanged(bool value);
@@ -273,6 +285,7 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void viewAngleChanged(float value);
   void samplesChanged(int value);
   void swapIntervalChanged(int value);
+  void animatingChanged(bool value);
 
  protected:
   // Draws the scene of a subclass; runs inside the frame, before paintScene is emitted.
@@ -295,6 +308,7 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void viewContextCreated(TObject* sender);
   void viewResizeScene(TObject* sender, int w, int h);
   void viewContextAboutToBeDestroyed(TObject* sender);
+  void viewFrameSwapped(TObject* sender);
 
   class Components;
   std::unique_ptr<Components> d_;

@@ -8,6 +8,7 @@ void OGLViewWidget::bindSceneLife() {
   v.SetOnContextCreated(TNotifyEvent::Bind<&OGLViewWidget::viewContextCreated>(this));
   v.SetOnResizeScene(TResizeSceneEvent::Bind<&OGLViewWidget::viewResizeScene>(this));
   v.SetOnContextAboutToBeDestroyed(TNotifyEvent::Bind<&OGLViewWidget::viewContextAboutToBeDestroyed>(this));
+  v.SetOnFrameSwapped(TNotifyEvent::Bind<&OGLViewWidget::viewFrameSwapped>(this));
 }
 
 void OGLViewWidget::viewContextCreated(TObject* /*sender*/) {
@@ -18,3 +19,5 @@ void OGLViewWidget::viewContextCreated(TObject* /*sender*/) {
 void OGLViewWidget::viewResizeScene(TObject* /*sender*/, int w, int h) { resizeScene(w, h); }
 
 void OGLViewWidget::viewContextAboutToBeDestroyed(TObject* /*sender*/) { emit contextAboutToBeDestroyed(); }
+
+void OGLViewWidget::viewFrameSwapped(TObject* /*sender*/) { emit frameSwapped(); }

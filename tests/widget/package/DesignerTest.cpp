@@ -102,7 +102,8 @@ TEST_F(DesignerForm, ThePropertyEditorListsEverySettingAndSavesWhatIsSetThere) {
                                 "viewFar",
                                 "viewAngle",
                                 "samples",
-                                "swapInterval"};
+                                "swapInterval",
+                                "animating"};
   EXPECT_EQ(listed, expected);
 
   // Set in the editor as a user types them, refused ones included.
