@@ -1,6 +1,7 @@
 // Benchmarks of reading descriptions: text and binary throughput into
 // components, the demonstration's own description, and the peak memory of
-// `oglform check` on large and hostile inputs next to its start-up footprint.
+// `oglform check`, `oglform convert` and the widget's loadSettings on large
+// and hostile inputs next to each one's start-up footprint.
 //
 // Needs no display: runs anywhere (bench/storedform_bench).
 #include <benchmark/benchmark.h>
@@ -13,9 +14,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "components/OGLCam.h"
 #include "platform/storedform/StoredForm.h"
@@ -104,17 +107,35 @@ long HighWaterKiB(pid_t pid) {
   return 0;
 }
 
-// `oglform check FILE` in a process of its own; its peak resident memory in KiB.
+// What is measured: a command on one input file.
+enum class TCommand { Check, ConvertToBinary, ConvertToText, LoadSettings };
+
+// The command's arguments for `input`; a conversion writes beside it.
+std::vector<std::string> CommandLine(TCommand command, const std::string& input) {
+  switch (command) {
+    case TCommand::Check: return {OGLFORM_PATH, "check", input};
+    case TCommand::ConvertToBinary: return {OGLFORM_PATH, "convert", "--binary", input, input + ".out"};
+    case TCommand::ConvertToText: return {OGLFORM_PATH, "convert", "--text", input, input + ".out"};
+    case TCommand::LoadSettings: return {LOAD_SETTINGS_PATH, input};
+  }
+  return {};
+}
+
+// The command in a process of its own; its peak resident memory in KiB.
 // Sampled while it runs: the resource usage that wait reports would also count
 // what the forking benchmark held, and the high-water mark only ever grows.
-long CheckPeakKiB(const std::string& file, int* status) {
+long CommandPeakKiB(TCommand command, const std::string& input, int* status) {
+  const std::vector<std::string> args = CommandLine(command, input);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   // Closed by the exec: before it, the child's figures are the benchmark's own.
   int exec_done[2];
   if (pipe2(exec_done, O_CLOEXEC) != 0) return -1;
   const pid_t pid = fork();
   if (pid == 0) {
     std::freopen("/dev/null", "w", stderr);
-    execl(OGLFORM_PATH, "oglform", "check", file.c_str(), static_cast<char*>(nullptr));
+    execv(argv[0], argv.data());
     _exit(127);
   }
   close(exec_done[1]);
@@ -127,6 +148,7 @@ long CheckPeakKiB(const std::string& file, int* status) {
     peak = std::max(peak, HighWaterKiB(pid));
     usleep(200);
   }
+  std::remove((input + ".out").c_str());
   return peak;
 }
 
@@ -136,28 +158,41 @@ std::string WriteInput(const std::string& name, const std::string& data) {
   return path;
 }
 
-// Peak memory above the start-up footprint, against the input's size. The
-// goal: at most 4 times the input.
-void PeakMemory(benchmark::State& state, const std::string& name, const std::string& data, int expected_exit) {
-  static const long startup = [] {
-    int status = 0;
-    const std::string tiny = WriteInput("tiny.dfm", "object Cam: TOGLCamera\nend\n");
-    const long kib = CheckPeakKiB(tiny, &status);
-    std::remove(tiny.c_str());
-    return kib;
-  }();
+const char kTinyCamera[] = "object Cam: TOGLCamera\nend\n";
+const char kTinySettings[] = "object Settings: TOGLWidgetSettings\nend\n";
+
+// The command's footprint on a tiny input of its kind, measured once.
+long StartupKiB(TCommand command) {
+  static std::map<TCommand, long> measured;
+  const auto found = measured.find(command);
+  if (found != measured.end()) return found->second;
+  int status = 0;
+  const std::string tiny = WriteInput("tiny", command == TCommand::LoadSettings ? kTinySettings : kTinyCamera);
+  const long kib = CommandPeakKiB(command, tiny, &status);
+  std::remove(tiny.c_str());
+  return measured[command] = kib;
+}
+
+// Peak memory above the command's start-up footprint, against the input's
+// size. The goal: at most 4 times the input.
+void PeakMemory(benchmark::State& state, TCommand command, const std::string& name, const std::string& data,
+                int expected_exit) {
+  const long startup = StartupKiB(command);
   const std::string path = WriteInput(name, data);
   long peak = 0;
   int status = 0;
-  for (auto _ : state) peak = CheckPeakKiB(path, &status);
+  for (auto _ : state) peak = CommandPeakKiB(command, path, &status);
   std::remove(path.c_str());
   if (!WIFEXITED(status) || WEXITSTATUS(status) != expected_exit) {
-    state.SkipWithError("oglform check ended otherwise than expected");
+    state.SkipWithError("the command ended otherwise than expected");
     return;
   }
   state.counters["input_KiB"] = static_cast<double>(data.size() >> 10);
   state.counters["peak_above_startup_KiB"] = static_cast<double>(peak - startup);
   state.counters["ratio_to_input"] = static_cast<double>(peak - startup) * 1024.0 / static_cast<double>(data.size());
+}
+void PeakMemory(benchmark::State& state, const std::string& name, const std::string& data, int expected_exit) {
+  PeakMemory(state, TCommand::Check, name, data, expected_exit);
 }
 
 std::string Repeated(std::string_view head, std::string_view piece, std::size_t count, std::string_view tail) {
@@ -185,6 +220,41 @@ void BM_CheckPeakManyBinaryValues(benchmark::State& state) {
   PeakMemory(state, "values.bin", ConvertDescription(text, TDescriptionFormat::Binary), 0);
 }
 
+// oglform convert: the cameras both ways, and a binary whose text is four
+// times its size (strings of DEL, "#127" in text), which the output must not
+// hold whole in memory.
+void BM_ConvertPeakLargeTextToBinary(benchmark::State& state) {
+  PeakMemory(state, TCommand::ConvertToBinary, "large.dfm", ManyCameras(32 << 20), 0);
+}
+void BM_ConvertPeakLargeBinaryToText(benchmark::State& state) {
+  PeakMemory(state, TCommand::ConvertToText, "large.bin",
+             ConvertDescription(ManyCameras(32 << 20), TDescriptionFormat::Binary), 0);
+}
+void BM_ConvertPeakGrowingBinaryToText(benchmark::State& state) {
+  TStoredObject root;
+  root.ClassName = "TA";
+  for (int i = 0; i < 14; ++i)
+    root.Entries.push_back({"S", TStoredValue::String(std::string(description_limits::kMaxString, '\x7F')), {}});
+  PeakMemory(state, TCommand::ConvertToText, "del.bin", FormatDescription(root, TDescriptionFormat::Binary), 0);
+}
+
+// The widget's loadSettings: 3 Mi settings of the view (63 MiB of tiny
+// entries), in text and binary, and the same with a refused value at its end.
+std::string ManySettings(std::string_view last) {
+  return Repeated("object Settings: TOGLWidgetSettings\n  object View: TOGLView\n", "    Lighting = False\n", 3u << 20,
+                  std::string(last) + "  end\nend\n");
+}
+void BM_LoadSettingsPeakManyValues(benchmark::State& state) {
+  PeakMemory(state, TCommand::LoadSettings, "settings.dfm", ManySettings(""), 0);
+}
+void BM_LoadSettingsPeakManyBinaryValues(benchmark::State& state) {
+  PeakMemory(state, TCommand::LoadSettings, "settings.bin",
+             ConvertDescription(ManySettings(""), TDescriptionFormat::Binary), 0);
+}
+void BM_LoadSettingsPeakRefusedAtTheEnd(benchmark::State& state) {
+  PeakMemory(state, TCommand::LoadSettings, "refused.dfm", ManySettings("    Visible = False\n"), 1);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ParseDemoDescription)->Unit(benchmark::kMicrosecond);
@@ -196,5 +266,11 @@ BENCHMARK(BM_CheckPeakLargeBinary)->Unit(benchmark::kMillisecond)->Iterations(1)
 BENCHMARK(BM_CheckPeakSetOfCommas)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CheckPeakManyValues)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CheckPeakManyBinaryValues)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ConvertPeakLargeTextToBinary)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ConvertPeakLargeBinaryToText)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ConvertPeakGrowingBinaryToText)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadSettingsPeakManyValues)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadSettingsPeakManyBinaryValues)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadSettingsPeakRefusedAtTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QMetaProperty>
 #include <QPainter>
-#include <QSaveFile>
 #include <QVariant>
 #include <algorithm>
 #include <array>
@@ -15,6 +14,7 @@
 #include "components/OGLView.h"
 #include "platform/storedform/ComponentReader.h"
 #include "platform/storedform/ComponentWriter.h"
+#include "platform/storedform/DescriptionFile.h"
 #include "platform/storedform/StoredForm.h"
 
 // The Qt enumerations are the components' own, value for value.
@@ -72,7 +72,10 @@ bool SettingsFile(const QString& path, QString& error, F&& operation) {
   try {
     operation();
   } catch (const EReadError& e) {
-    error = path + ':' + QString::fromStdString(e.what());
+    error = path + (e.Position().IsText ? ":" : ": ") + QString::fromStdString(e.what());
+    return false;
+  } catch (const EFileError& e) {
+    error = path + ": " + QString::fromStdString(e.Problem());
     return false;
   } catch (const std::exception& e) {
     error = path + ": " + QString::fromStdString(e.what());
@@ -192,27 +195,24 @@ class OGLViewWidget::Components {
         std::erase_if(child.Entries, [](const TStoredEntry& e) { return !IsViewSetting(e.Name); });
     }
     const bool binary = QFileInfo(path).suffix().compare("bin", Qt::CaseInsensitive) == 0;
-    const std::string bytes = FormatDescription(description,
-                                                binary ? TDescriptionFormat::Binary : TDescriptionFormat::Text);
-    // Written aside and renamed over the old file only when whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
-        !file.commit()) {
-      throw Exception("cannot write: " + file.errorString().toStdString());
-    }
+    // Replaces the old file only once the new one is whole on disk.
+    WriteDescriptionFile(QFile::encodeName(path).toStdString(),
+                         binary ? TDescriptionFormat::Binary : TDescriptionFormat::Text,
+                         [&](TDescriptionSink& out) { Replay(description, out); });
   }
 
   void Load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw Exception("cannot open: " + file.errorString().toStdString());
-    if (file.size() > qint64(description_limits::kMaxInput)) throw Exception("larger than a description may be");
-    const QByteArray data = file.read(qint64(description_limits::kMaxInput) + 1);
-    TStoredObject description = ParseDescription(std::string_view(data.constData(), std::size_t(data.size())));
-    CheckSettings(description);
+    const std::string data = ReadDescriptionFile(QFile::encodeName(path).toStdString());
     const QVariantList before = Values();
     ++quiet_;
     try {
-      ApplyDescription(description, root);
+      // Each value applied as it is read, through the filter: no tree of the file.
+      ApplyDescription(
+          [&](TDescriptionSink& reader) {
+            TSettingsFilter filter(reader);
+            ParseDescription(data, filter);
+          },
+          root);
     } catch (...) {
       Restore(before);
       --quiet_;
@@ -240,26 +240,45 @@ class OGLViewWidget::Components {
     emit widget_.paintScene();
   }
 
-  // A settings description holds the view's scene settings and the camera, nothing else.
-  static void CheckSettings(TStoredObject& description) {
-    for (TStoredObject& child : description.Children) {
-      const bool is_view = SameName(child.Name, kViewName) && child.ClassName == "TOGLView";
-      const bool is_camera = SameName(child.Name, kCameraName) && child.ClassName == "TOGLCamera";
-      if (!is_view && !is_camera)
-        throw EReadError(TReadErrorCode::WrongRootClass, child.Pos,
-                         "Object " + child.Name + ": " + child.ClassName + " is not a view setting");
-      if (!child.Children.empty())
-        throw EReadError(TReadErrorCode::WrongRootClass, child.Children.front().Pos,
-                         "Object " + child.Name + " holds no objects");
-      if (!is_view) continue;
-      for (const TStoredEntry& e : child.Entries) {
-        if (!IsViewSetting(e.Name) && !SameName(e.Name, "Camera"))
-          throw EReadError(TReadErrorCode::UnknownProperty, e.Pos, e.Name + " is not a view setting");
+  // A settings description holds the view's scene settings and the camera,
+  // nothing else: refused as it is read, before the reader gets it.
+  class TSettingsFilter final : public TDescriptionSink {
+   public:
+    explicit TSettingsFilter(TDescriptionSink& reader) : reader_(reader) {}
+
+    void BeginObject(std::string_view class_name, std::string_view name, const TSourcePos& pos) override {
+      ++depth_;
+      if (depth_ == 2) {
+        in_view_ = SameName(name, kViewName) && class_name == "TOGLView";
+        const bool is_camera = SameName(name, kCameraName) && class_name == "TOGLCamera";
+        if (!in_view_ && !is_camera)
+          throw EReadError(TReadErrorCode::WrongRootClass, pos,
+                           "Object " + std::string(name) + ": " + std::string(class_name) + " is not a view setting");
+        object_ = name;
+      } else if (depth_ > 2) {
+        throw EReadError(TReadErrorCode::WrongRootClass, pos, "Object " + object_ + " holds no objects");
       }
-      // The widget's view keeps its own camera.
-      std::erase_if(child.Entries, [](const TStoredEntry& e) { return SameName(e.Name, "Camera"); });
+      reader_.BeginObject(class_name, name, pos);
     }
-  }
+    void Value(std::string_view name, const TStoredValue& value, const TSourcePos& pos) override {
+      if (depth_ == 2 && in_view_) {
+        if (SameName(name, "Camera")) return;  // the widget's view keeps its own camera
+        if (!IsViewSetting(name))
+          throw EReadError(TReadErrorCode::UnknownProperty, pos, std::string(name) + " is not a view setting");
+      }
+      reader_.Value(name, value, pos);
+    }
+    void EndObject() override {
+      --depth_;
+      reader_.EndObject();
+    }
+
+   private:
+    TDescriptionSink& reader_;
+    int depth_ = 0;
+    bool in_view_ = false;
+    std::string object_;
+  };
 
   OGLViewWidget& widget_;
   QVariantList shown_;

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QTimer>
 #include <cstdio>
 
@@ -18,6 +17,7 @@
 #include "components/OGLView.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/ScrollBar.h"
+#include "platform/storedform/DescriptionFile.h"
 #include "platform/storedform/StoredForm.h"
 
 namespace {
@@ -84,12 +84,16 @@ int main(int argc, char** argv) {
   camera->Position()->PutZ(5.0f);
   view->SetCamera(camera);
 
-  QFile saved(file);
-  if (saved.open(QIODevice::ReadOnly)) {
+  // No file yet: the first start, with the defaults.
+  const std::string path = QFile::encodeName(file).toStdString();
+  if (QFile::exists(file)) {
     try {
-      ReadComponent(saved.readAll().toStdString(), window);
+      ReadComponent(ReadDescriptionFile(path), window);
     } catch (const EReadError& e) {  // one line: the file, where, what
-      std::fprintf(stderr, "%s:%s%s\n", qPrintable(file), e.Position().IsText ? "" : " ", e.what());
+      std::fprintf(stderr, "%s:%s%s\n", path.c_str(), e.Position().IsText ? "" : " ", e.what());
+      return 1;
+    } catch (const EFileError& e) {
+      std::fprintf(stderr, "save-settings: %s\n", e.what());
       return 1;
     }
   }
@@ -116,12 +120,15 @@ int main(int argc, char** argv) {
   window.Show();
   app.exec();
 
-  // Written whole or not at all: QSaveFile replaces the file once every byte is out.
-  const std::string description = WriteComponent(window, file.endsWith(".bin") ? TDescriptionFormat::Binary
-                                                                               : TDescriptionFormat::Text);
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly) || out.write(description.data(), description.size()) < 0 || !out.commit()) {
-    std::fprintf(stderr, "save-settings: cannot write %s\n", qPrintable(file));
+  // Written whole or not at all: the old file stays until the new one is on
+  // disk, and a save that fails says so. Stopped by SIGTERM or Ctrl+C while
+  // saving, the program leaves no temporary behind.
+  RemoveTemporaryOnStop();
+  try {
+    ReplaceFile(path,
+                WriteComponent(window, file.endsWith(".bin") ? TDescriptionFormat::Binary : TDescriptionFormat::Text));
+  } catch (const EFileError& e) {
+    std::fprintf(stderr, "save-settings: %s\n", e.what());
     return 1;
   }
   return 0;

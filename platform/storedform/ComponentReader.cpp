@@ -467,3 +467,5 @@ std::unique_ptr<TComponent> CreateFromDescription(std::string_view data,
                                                   void (*parse)(std::string_view, TDescriptionSink&)) {
   return Read(nullptr, [&](TDescriptionSink& sink) { parse(data, sink); });
 }
+
+void ApplyDescription(const std::function<void(TDescriptionSink&)>& feed, TComponent& root) { Read(&root, feed); }

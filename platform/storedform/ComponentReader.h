@@ -5,6 +5,7 @@
 // events to the root's published methods, and calls Loaded.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -28,3 +29,7 @@ std::unique_ptr<TComponent> CreateFromDescription(const TStoredObject& descripti
 void ApplyDescription(std::string_view data, void (*parse)(std::string_view, TDescriptionSink&), TComponent& root);
 std::unique_ptr<TComponent> CreateFromDescription(std::string_view data,
                                                   void (*parse)(std::string_view, TDescriptionSink&));
+
+// The same, from whatever `feed` hands to the sink it is given: a parser, or
+// a parser through a filter of the caller's that refuses what it must not read.
+void ApplyDescription(const std::function<void(TDescriptionSink&)>& feed, TComponent& root);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/storedform/ReadError.h"
+#include "platform/storedform/TextFormat.h"
 
 namespace limits = description_limits;
 
@@ -32,7 +33,8 @@ void Replay(const TStoredObject& object, TDescriptionSink& sink) {
 namespace {
 
 // An upper bound of the characters the text writer uses for a value, with the
-// indent of its line (strings split into pieces of 64 on lines of their own).
+// indent of its line; for a string, exactly what it writes (a string takes
+// most of a large description, and ASCII text should count as itself).
 std::size_t ValueTextBound(const TStoredValue& v, std::size_t indent) {
   switch (v.ValueKind) {
     case TStoredValue::Kind::Integer: {
@@ -49,13 +51,7 @@ std::size_t ValueTextBound(const TStoredValue& v, std::size_t indent) {
       for (const std::string& m : v.Members) n += m.size() + 2;
       return n;
     }
-    case TStoredValue::Kind::String: {
-      // At most 4 characters a byte ("#127"); a piece of at least 64 of them
-      // on a line of its own, with its quotes and " +".
-      const std::size_t chars = 4 * v.Text.size() + 3;
-      const std::size_t pieces = chars / 32 + 2;
-      return chars + pieces * (indent + 8);
-    }
+    case TStoredValue::Kind::String: return StringTextSize(v.Text, indent);
   }
   return 0;
 }

@@ -409,38 +409,42 @@ class TTextParser {
 
 constexpr std::size_t kPieceWidth = 64;  // characters of one string piece before the text form splits it
 
-// Encodes one string as 'quoted' and #nnn pieces of at most about kPieceWidth characters.
-std::vector<std::string> EncodeStringPieces(std::string_view text) {
-  std::vector<std::string> pieces(1);
+// Hands on one string encoded as 'quoted' and #nnn pieces of at most about
+// kPieceWidth characters, one piece at a time. Writing and the size limit
+// both go through here, so that the limit counts what is written.
+template <class Emit>
+void EncodeStringPieces(std::string_view text, Emit&& emit) {
+  std::string piece;
   bool quoted = false;
   const auto close = [&] {
-    if (quoted) pieces.back() += '\'';
+    if (quoted) piece += '\'';
     quoted = false;
   };
   std::size_t pos = 0;
   while (pos < text.size()) {
-    if (pieces.back().size() >= kPieceWidth) {
+    if (piece.size() >= kPieceWidth) {
       close();
-      pieces.emplace_back();
+      emit(std::string_view(piece));
+      piece.clear();
     }
     // A byte that is not valid UTF-8 cannot be written; it becomes the replacement character.
     const std::optional<char32_t> decoded = NextCodePoint(text, pos);
     if (!decoded) ++pos;
     const char32_t cp = decoded.value_or(U'\uFFFD');
     if (cp >= 0x20 && cp < 0x7F) {
-      if (!quoted) pieces.back() += '\'';
+      if (!quoted) piece += '\'';
       quoted = true;
-      pieces.back() += static_cast<char>(cp);
-      if (cp == '\'') pieces.back() += '\'';
+      piece += static_cast<char>(cp);
+      if (cp == '\'') piece += '\'';
     } else {
       close();
-      pieces.back() += '#';
-      pieces.back() += std::to_string(static_cast<std::uint32_t>(cp));
+      piece += '#';
+      piece += std::to_string(static_cast<std::uint32_t>(cp));
     }
   }
   close();
-  if (pieces.back().empty()) pieces.back() = "''";
-  return pieces;
+  if (piece.empty()) piece = "''";
+  emit(std::string_view(piece));
 }
 
 // Writes " value", or a split string on the lines below.
@@ -459,18 +463,30 @@ void WriteValue(std::string& out, const TStoredValue& v, const std::string& inde
       out += ']';
       break;
     case TStoredValue::Kind::String: {
-      const std::vector<std::string> pieces = EncodeStringPieces(v.Text);
-      if (pieces.size() == 1) {
+      // Piece by piece, none kept but the first, until it is known whether
+      // the string takes one line or several.
+      std::string first;
+      std::size_t count = 0;
+      EncodeStringPieces(v.Text, [&](std::string_view piece) {
+        if (count == 0) {
+          first.assign(piece);
+        } else {
+          if (count == 1) {
+            out += '\n';
+            out += indent;
+            out += "  ";
+            out += first;
+          }
+          out += " +\n";
+          out += indent;
+          out += "  ";
+          out += piece;
+        }
+        ++count;
+      });
+      if (count == 1) {
         out += ' ';
-        out += pieces[0];
-        break;
-      }
-      for (std::size_t i = 0; i < pieces.size(); ++i) {
-        out += '\n';
-        out += indent;
-        out += "  ";
-        out += pieces[i];
-        if (i + 1 < pieces.size()) out += " +";
+        out += first;
       }
       break;
     }
@@ -525,6 +541,19 @@ TStoredObject ParseText(std::string_view text) {
   TTreeBuilder tree;
   ParseText(text, tree);
   return tree.Take();
+}
+
+std::size_t StringTextSize(std::string_view text, std::size_t indent) {
+  // As WriteValue writes it: " piece" alone, or each piece on a line of its
+  // own ("\n", the indent and two more spaces), joined by " +".
+  std::size_t pieces = 0;
+  std::size_t chars = 0;
+  EncodeStringPieces(text, [&](std::string_view piece) {
+    ++pieces;
+    chars += piece.size();
+  });
+  if (pieces == 1) return 1 + chars;
+  return chars + pieces * (1 + indent + 2) + 2 * (pieces - 1);
 }
 
 std::unique_ptr<TDescriptionSink> TextWriter(std::string& out) { return std::make_unique<TTextWriter>(out); }

@@ -26,6 +26,9 @@
 // lines end with LF, CR LF or CR.
 void ParseText(std::string_view text, TDescriptionSink& sink);
 TStoredObject ParseText(std::string_view text);
+// The characters the writer puts after "Name =" for a string value in a
+// line indented by `indent`: what the size limit counts for it.
+std::size_t StringTextSize(std::string_view text, std::size_t indent);
 // A sink that appends the text of what it is given to `out`.
 std::unique_ptr<TDescriptionSink> TextWriter(std::string& out);
 std::string FormatText(const TStoredObject& root);

@@ -370,6 +370,55 @@ TEST(StoredEncodings, WhatEitherEncodingAcceptsTheOtherAcceptsToo) {
   EXPECT_GT(accepted, 0u);
 }
 
+// The limit counts a string as the text it is written as: a description of
+// strings alone is accepted in both encodings exactly while its text form
+// fits, whatever the characters cost in text. Twelve captions of 1 MiB of
+// ASCII are far inside it.
+TEST(StoredEncodings, StringsCountAsTheTextTheyAreWrittenAs) {
+  const std::string ascii(description_limits::kMaxString, 'x');
+  TStoredObject twelve;
+  twelve.ClassName = "TForm";
+  twelve.Name = "Form";
+  for (int i = 0; i < 12; ++i) {
+    TStoredObject& label = twelve.Children.emplace_back();
+    label.ClassName = "TLabel";
+    label.Name = "Label" + std::to_string(i);
+    label.Entries.push_back({"Caption", TStoredValue::String(ascii), {}});
+  }
+  EXPECT_TRUE(Reads(FormatText(twelve)));
+  EXPECT_TRUE(Reads(FormatBinary(twelve)));
+
+  struct Filler {
+    const char* what;
+    std::string character;  // in UTF-8
+  };
+  const Filler fillers[] = {{"ASCII", "x"}, {"quotes", "'"}, {"e acute", "\xC3\xA9"}};
+  for (const Filler& f : fillers) {
+    SCOPED_TRACE(f.what);
+    std::string text;
+    while (text.size() + f.character.size() <= description_limits::kMaxString) text += f.character;
+    TStoredObject root;
+    root.ClassName = "TA";
+    root.Name = "A";
+    root.Entries.push_back({"S", TStoredValue::String(text), {}});
+    // The text grows by the same amount with each string: the last count that fits.
+    const std::size_t one = FormatText(root).size();
+    root.Entries.push_back(root.Entries.back());
+    const std::size_t each = FormatText(root).size() - one;
+    const std::size_t fits = (description_limits::kMaxText - (one - each)) / each;
+    root.Entries.resize(fits, root.Entries.back());
+    const std::string binary = FormatBinary(root);
+    const std::string written = FormatText(root);
+    ASSERT_LE(written.size(), description_limits::kMaxText);
+    ASSERT_GT(written.size() + each, description_limits::kMaxText);
+    EXPECT_TRUE(Reads(binary));
+    EXPECT_TRUE(Reads(written));
+    EXPECT_EQ(ConvertDescription(binary, TDescriptionFormat::Text), written);
+    root.Entries.push_back(root.Entries.back());
+    EXPECT_FALSE(Reads(FormatBinary(root))) << "one string more is past the limit";
+  }
+}
+
 TEST(StoredEncodings, EveryTruncationOfABinaryDescriptionIsAnError) {
   const std::string binary = FormatBinary(ParseText(kSample));
   for (std::size_t length = 0; length < binary.size(); ++length) {

@@ -11,8 +11,8 @@
 
 #include "components/OGLView.h"
 #include "platform/model/Exception.h"
+#include "platform/storedform/DescriptionFile.h"
 #include "platform/storedform/StoredForm.h"
-#include "tools/oglform/Files.h"
 
 const char* const kRenderHelp =
     "usage: oglform render FILE OUT.png\n"
@@ -72,7 +72,7 @@ int RenderViews(const std::string& file, const std::string& out) {
     return RunOnPrivateXServer(file, out);
   }
 
-  const std::unique_ptr<TComponent> root = ReadNewComponent(ReadFile(file, description_limits::kMaxInput));
+  const std::unique_ptr<TComponent> root = ReadNewComponent(ReadDescriptionFile(file));
   std::vector<TOGLView*> views;
   CollectViews(*root, views);
   if (views.empty()) throw Exception(file + " holds no view");

@@ -1,4 +1,5 @@
 // oglform: dump, convert and check component descriptions.
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -9,9 +10,9 @@
 #include <QtGlobal>
 
 #include "platform/model/ClassInfo.h"
+#include "platform/storedform/DescriptionFile.h"
 #include "platform/storedform/StoredForm.h"
 #include "tools/oglform/Application.h"
-#include "tools/oglform/Files.h"
 #include "tools/oglform/Render.h"
 
 namespace {
@@ -67,15 +68,23 @@ bool WantsHelp(const std::vector<std::string>& args) {
   return false;
 }
 
-// The input of the command, read once (also from a pipe) however often it is asked for.
+// The input of the command, read once (also from a pipe) however often it is
+// asked for; a read that failed fails again at once, without waiting again.
 const std::string& ReadInput(const std::string& path) {
   static std::string read_path;
   static std::optional<std::string> data;
-  if (!data || read_path != path) {
+  static std::exception_ptr failure;
+  if ((!data && !failure) || read_path != path) {
     data.reset();
-    data = ReadFile(path, description_limits::kMaxInput);
+    failure = nullptr;
     read_path = path;
+    try {
+      data = ReadDescriptionFile(path);
+    } catch (...) {
+      failure = std::current_exception();
+    }
   }
+  if (failure) std::rethrow_exception(failure);
   return *data;
 }
 
@@ -156,7 +165,9 @@ int Convert(const std::vector<std::string>& args) {
   if (files.size() != 2) throw TUsageError{"convert takes IN and OUT"};
   if (!format) format = FormatOfExtension(files[1]);
   if (!format) throw TUsageError{"cannot tell the encoding of " + files[1] + " (use .dfm, .bin, --text or --binary)"};
-  ReplaceFile(files[1], ConvertDescription(ReadInput(files[0]), *format));
+  const std::string& input = ReadInput(files[0]);
+  RemoveTemporaryOnStop();
+  WriteDescriptionFile(files[1], *format, [&](TDescriptionSink& out) { ParseDescription(input, out); });
   return 0;
 }
 
