@@ -155,5 +155,12 @@ int main(int argc, char** argv) {
   Print("OGLViewWidget animating", widget_runs);
   Print("QOpenGLWindow animating", window_runs);
   Print("OGLViewWidget idle", idle_runs);
+  // Round by round, the widget over the QOpenGLWindow that ran right after it.
+  std::vector<double> fps_ratio, cpu_ratio;
+  for (int round = 0; round < rounds; ++round) {
+    fps_ratio.push_back(widget_runs[round].fps / window_runs[round].fps);
+    cpu_ratio.push_back(widget_runs[round].cpu_ms_per_s / window_runs[round].cpu_ms_per_s);
+  }
+  std::printf("median ratio widget / QOpenGLWindow: fps %.3f, CPU %.3f\n", Median(fps_ratio), Median(cpu_ratio));
   return 0;
 }

@@ -48,6 +48,14 @@
 // the current colour. Draw with plain OpenGL calls; the frame swaps after the
 // slots return. A subclass draws in drawScene().
 //
+// As on Qt's own GL widgets: initializeScene() and contextCreated() come
+// once per context before its first frame, resizeScene(w, h) before the first
+// frame at a new size, contextAboutToBeDestroyed() while the old context is
+// still current; setFormat() asks for buffers, samples and a swap interval;
+// animating draws one frame per display refresh; frameSwapped() follows
+// every frame. samples, swapInterval and animating are the widget's own
+// properties, not settings of the components: settings files leave them out.
+//
 // In design mode (Qt Designer's form editor) the widget shows its background
 // colour only: no window, no GL context, no paintScene.
 #pragma once
