@@ -15,6 +15,7 @@
 #include <string>
 
 #include "FramedView.h"
+#include "platform/forms/DisplayCheck.h"
 #include "platform/forms/Form.h"
 #include "platform/storedform/StoredForm.h"
 
@@ -75,6 +76,8 @@ int Check(TFramedView& view, const TComponent& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Qt aborts on a display it cannot open; this says which, in one line.
+  if (!CheckDisplay("derived-view")) return 1;
   QApplication app(argc, argv);
   Scene scene;
   const std::unique_ptr<TComponent> window = ReadNewComponent(kWindow);

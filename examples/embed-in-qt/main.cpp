@@ -18,6 +18,7 @@
 
 #include "components/OGLCam.h"
 #include "components/OGLView.h"
+#include "platform/forms/DisplayCheck.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ class Scene {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Qt aborts on a display it cannot open; this says which, in one line.
+  if (!CheckDisplay("embed-in-qt")) return 1;
   QApplication app(argc, argv);
   const bool check = argc > 1 && std::strcmp(argv[1], "--check") == 0;
 

@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "components/OGLViewWidget.h"
+#include "platform/forms/DisplayCheck.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ int Check(OGLViewWidget& view, QSlider& distance) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Qt aborts on a display it cannot open; this says which, in one line.
+  if (!CheckDisplay("qt-widget")) return 1;
   QApplication app(argc, argv);
   const bool check = argc > 1 && std::strcmp(argv[1], "--check") == 0;
 

@@ -15,6 +15,7 @@
 
 #include "components/OGLCam.h"
 #include "components/OGLView.h"
+#include "platform/forms/DisplayCheck.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/ScrollBar.h"
 #include "platform/storedform/DescriptionFile.h"
@@ -47,6 +48,8 @@ struct Program {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Qt aborts on a display it cannot open; this says which, in one line.
+  if (!CheckDisplay("save-settings")) return 1;
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
   const qsizetype grab_at = args.indexOf("--grab");

@@ -184,8 +184,9 @@ class TNamePool {
 // made at its heading, each value applied when it comes, references at the end.
 class TComponentReader final : public TDescriptionSink {
  public:
-  // Reads into `root`, or, when it is null, into a root made from the first object's class.
-  explicit TComponentReader(TComponent* root) : root_(root) {}
+  // Reads into `root`, or, when it is null, into a root made from the first
+  // object's class; `made` sees each component the read constructs.
+  TComponentReader(TComponent* root, TComponentMade made) : root_(root), made_(std::move(made)) {}
 
   void BeginObject(std::string_view class_name, std::string_view name, const TSourcePos& pos) override {
     if (open_.empty()) {
@@ -209,6 +210,7 @@ class TComponentReader final : public TDescriptionSink {
     c->SetLoading(true);
     c->SetName(std::string(name));
     c->SetParentComponent(open_.back().Component);
+    if (!created_.empty() && created_.back() == c) Made(*c, pos);
     Open(*c);
   }
 
@@ -269,7 +271,18 @@ class TComponentReader final : public TDescriptionSink {
     CheckRootClass(class_name, pos);
     root_->SetLoading(true);
     if (!name.empty()) root_->SetName(std::string(name));
+    if (made_root_) Made(*root_, pos);
     Open(*root_);
+  }
+
+  void Made(TComponent& c, const TSourcePos& pos) {
+    if (!made_) return;
+    try {
+      made_(c);
+    } catch (const Exception& e) {
+      throw EReadError(TReadErrorCode::CreationFailed, pos,
+                       "Error creating " + std::string(c.ClassName()) + ": " + e.Message());
+    }
   }
 
   void Open(TComponent& c) {
@@ -423,6 +436,7 @@ class TComponentReader final : public TDescriptionSink {
   }
 
   TComponent* root_;
+  TComponentMade made_;
   std::unique_ptr<TComponent> made_root_;
   struct TOpenObject {
     TComponent* Component;
@@ -437,8 +451,9 @@ class TComponentReader final : public TDescriptionSink {
 };
 
 // One read from start to end, undone on any error.
-std::unique_ptr<TComponent> Read(TComponent* root, const std::function<void(TDescriptionSink&)>& parse) {
-  TComponentReader reader(root);
+std::unique_ptr<TComponent> Read(TComponent* root, const std::function<void(TDescriptionSink&)>& parse,
+                                 TComponentMade made = {}) {
+  TComponentReader reader(root, std::move(made));
   try {
     parse(reader);
     reader.Finish();
@@ -464,8 +479,10 @@ void ApplyDescription(std::string_view data, void (*parse)(std::string_view, TDe
 }
 
 std::unique_ptr<TComponent> CreateFromDescription(std::string_view data,
-                                                  void (*parse)(std::string_view, TDescriptionSink&)) {
-  return Read(nullptr, [&](TDescriptionSink& sink) { parse(data, sink); });
+                                                  void (*parse)(std::string_view, TDescriptionSink&),
+                                                  const TComponentMade& made) {
+  return Read(
+      nullptr, [&](TDescriptionSink& sink) { parse(data, sink); }, made);
 }
 
 void ApplyDescription(const std::function<void(TDescriptionSink&)>& feed, TComponent& root) { Read(&root, feed); }

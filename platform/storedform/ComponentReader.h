@@ -24,11 +24,16 @@ void ApplyDescription(const TStoredObject& description, TComponent& root);
 // Constructs the root from the description's class name, then applies the rest.
 std::unique_ptr<TComponent> CreateFromDescription(const TStoredObject& description);
 
+// Sees a component a read has just constructed (the root too), named, owned
+// and given its parent, before any of its values.
+using TComponentMade = std::function<void(TComponent&)>;
+
 // The same, straight from the encoded `data` as `parse` reads it, without a
 // tree: each value is applied as it is read.
 void ApplyDescription(std::string_view data, void (*parse)(std::string_view, TDescriptionSink&), TComponent& root);
 std::unique_ptr<TComponent> CreateFromDescription(std::string_view data,
-                                                  void (*parse)(std::string_view, TDescriptionSink&));
+                                                  void (*parse)(std::string_view, TDescriptionSink&),
+                                                  const TComponentMade& made = {});
 
 // The same, from whatever `feed` hands to the sink it is given: a parser, or
 // a parser through a filter of the caller's that refuses what it must not read.

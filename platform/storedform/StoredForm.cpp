@@ -53,3 +53,7 @@ void ReadComponent(std::string_view data, TComponent& root) { ApplyDescription(d
 std::unique_ptr<TComponent> ReadNewComponent(std::string_view data) {
   return CreateFromDescription(data, ParserOf(data));
 }
+
+std::unique_ptr<TComponent> ReadNewComponent(std::string_view data, const std::function<void(TComponent&)>& made) {
+  return CreateFromDescription(data, ParserOf(data), made);
+}

@@ -9,6 +9,7 @@
 // the problem; no component made by the failed read survives it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,3 +40,8 @@ OGL_EXPORT void ReadComponent(std::string_view data, TComponent& root);
 
 // Constructs the root (no owner) from the class the description names, then reads into it.
 OGL_EXPORT std::unique_ptr<TComponent> ReadNewComponent(std::string_view data);
+// The same; `made` is called for each component the read constructs, the root
+// first, once it has its name, owner and parent and before any of its values
+// (a tool gives a control that has no parent window a host window there).
+OGL_EXPORT std::unique_ptr<TComponent> ReadNewComponent(std::string_view data,
+                                                        const std::function<void(TComponent&)>& made);

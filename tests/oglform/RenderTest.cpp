@@ -1,5 +1,5 @@
-// oglform render, run as a user runs it: the demo's description without a
-// display gives the demo's first frame; several views give one file each;
+// oglform render, run as a user runs it: the demo's description on an Xvfb
+// started for the command gives the demo's first frame; several views give one file each;
 // failures give an exit status and a message.
 #include <gtest/gtest.h>
 
@@ -19,38 +19,10 @@
 #include "demo/Unit1.h"
 #include "platform/forms/Application.h"
 #include "tests/demo/SceneProjection.h"
+#include "tests/oglform/RunOglform.h"
 #include "tests/support/GLDriver.h"
 
 namespace {
-
-struct TRun {
-  int status = -1;
-  QString out;
-  QString err;
-};
-
-// oglform with `args`; on the test's display, or as from a shell without one,
-// run by `starter` when one is given.
-TRun Oglform(const QStringList& args, bool with_display = true, const QString& starter = {}) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  if (!with_display) {
-    env.remove("DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-  }
-  // Mesa unloads its driver before the leak check of a child process can name
-  // its leftovers; memory errors still fail it.
-  env.insert("LSAN_OPTIONS", "detect_leaks=0");
-  p.setProcessEnvironment(env);
-  if (starter.isEmpty()) {
-    p.start(OGLFORM_PATH, args);
-  } else {
-    p.start(starter, QStringList{OGLFORM_PATH} + args);
-  }
-  EXPECT_TRUE(p.waitForFinished(60000));
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-          p.readAllStandardError()};
-}
 
 bool Near(QRgb p, int r, int g, int b) {
   return std::abs(qRed(p) - r) <= 2 && std::abs(qGreen(p) - g) <= 2 && std::abs(qBlue(p) - b) <= 2;
@@ -79,10 +51,11 @@ QImage DemoFirstFrame(QImage& on_screen) {
   return frame;
 }
 
-TEST(OglformRender, DemoDescriptionWithoutDisplayGivesTheDemosFirstFrame) {
+TEST(OglformRender, DemoDescriptionOnAnXvfbOfItsOwnGivesTheDemosFirstFrame) {
   QTemporaryDir dir;
   const QString png = dir.filePath("tervalo.png");
-  const TRun run = Oglform({"render", DEMO_DESCRIPTION, png}, /*with_display=*/false);
+  // As from a shell without a display, given one for the command alone.
+  const TRun run = Oglform({"render", DEMO_DESCRIPTION, png}, /*with_display=*/false, WITH_XVFB);
   ASSERT_EQ(run.status, 0) << run.err.toStdString();
   EXPECT_EQ(run.out.trimmed(), png);
   const QImage rendered = QImage(png).convertToFormat(QImage::Format_RGB32);

@@ -23,6 +23,7 @@ file(WRITE ${WORK}/cam.dfm
 file(WRITE ${WORK}/bad.dfm "object Cam: TOGLCamera\n  ViewFar = 1000.0\n  Foo = 1\nend\n")
 
 run(0 check ${WORK}/cam.dfm)
+run(0 check --write ${WORK}/cam.dfm)
 run(0 dump ${WORK}/cam.dfm)
 expect_match("${out}" "  Position.Z = 10.0\n")
 expect_match("${out}" "  ViewAngle = 45.0\n")
@@ -87,7 +88,7 @@ if(NOT err STREQUAL "")
 endif()
 run(2 convert ${WORK}/cam.dfm ${WORK}/out.unknown)
 run(0 --help)
-foreach(command dump convert check)
+foreach(command dump convert check render)
   run(0 ${command} --help)
   expect_match("${out}" "usage: oglform ${command}")
 endforeach()
@@ -103,6 +104,13 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env DISPLAY=:9999 WAYLAND_DISPLAY=wa
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
   message(FATAL_ERROR "check with a display that is not there: exit ${rc}\n${err}")
+endif()
+# A wrong command line is told as such, display or not.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb
+                        ${TOOL} render ${DEMO}
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "^oglform render: render takes FILE and OUT.png\n")
+  message(FATAL_ERROR "render with one argument and no display: exit ${rc}\n${err}")
 endif()
 run(0 dump ${DEMO})
 expect_match("${out}" "object Form1: TForm1\n")

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/storedform/StoredForm.h"
 #include "tests/storedform/TestClasses.h"
@@ -69,6 +70,27 @@ TEST(StoredReader, ComponentsTheRootAlreadyOwnsTakeTheirBlocksValues) {
                EReadError);
   EXPECT_EQ(root.ComponentCount(), 2);
   EXPECT_FALSE(cam->IsLoading());
+}
+
+// The caller sees each component as soon as it is made, before its values,
+// the root first; a refusal there is the read's error at that object.
+TEST(StoredReader, TheCallerSeesEachMadeComponentBeforeItsValues) {
+  std::vector<std::string> seen;
+  const std::unique_ptr<TComponent> made = ReadNewComponent(kDescription, [&](TComponent& c) {
+    const auto* holder = dynamic_cast<const TSettingsHolder*>(&c);
+    seen.push_back(c.Name() + (c.IsLoading() ? " loading" : "") +
+                   (holder && holder->Fog()->Density() == 0.5f ? " with values" : ""));
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"Root loading", "Holder loading", "Cam loading"}));
+
+  try {
+    ReadNewComponent(kDescription, [](TComponent& c) {
+      if (c.Name() == "Cam") throw Exception("no cameras here");
+    });
+    FAIL() << "the refusal did not end the read";
+  } catch (const EReadError& e) {
+    EXPECT_STREQ(e.what(), "7:3: Error creating TOGLCamera: no cameras here");
+  }
 }
 
 TEST(StoredReader, WrittenDescriptionsReadBackToTheSameDescription) {

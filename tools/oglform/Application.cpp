@@ -1,17 +1,41 @@
 #include "tools/oglform/Application.h"
 
 #include <QApplication>
+#include <QString>
+#include <QtGlobal>
 #include <cstdlib>
+#include <iostream>
+#include <string>
 
-std::shared_ptr<void> PrepareApplication(int& argc, char** argv) {
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  return std::make_shared<QApplication>(argc, argv);
+#include "platform/forms/DisplayCheck.h"
+#include "platform/model/Exception.h"
+
+namespace {
+
+// The toolkit's own messages (about its platform plugin, paths, fonts) are no
+// business of a command: what goes wrong, the tool says, in one line.
+void QuietToolkit() {
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) std::cerr << "oglform: " << message.toStdString() << "\n";
+  });
 }
 
-std::shared_ptr<void> PrepareOffscreenApplication(int& argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // Qt's offscreen platform opens the X display it finds, for GL.
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-  return std::make_shared<QApplication>(argc, argv);
+}  // namespace
+
+std::unique_ptr<QApplication> PrepareApplication(TNeeds needs, int& argc, char** argv) {
+  switch (needs) {
+    case TNeeds::Nothing: return nullptr;
+    case TNeeds::OffscreenGui:
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      // Qt's offscreen platform opens the X display it finds, for GL.
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      break;
+    case TNeeds::Display:
+      if (const std::string problem = DisplayProblem(); !problem.empty())
+        throw Exception(problem + ", or run the command under xvfb-run for a display of its own");
+      break;
+  }
+  QuietToolkit();
+  return std::make_unique<QApplication>(argc, argv);
 }

@@ -1,14 +1,21 @@
-// What constructing the components of a description needs.
+// What a command of the tool needs of the GUI toolkit, and its start.
 #pragma once
 
 #include <memory>
 
-// An application object for windowed controls, on the display the
-// environment names; without one their windows stay off screen. Keep the
-// returned object alive while components exist.
-std::shared_ptr<void> PrepareApplication(int& argc, char** argv);
+class QApplication;
 
-// The same for a command that shows nothing: Qt's offscreen platform with no
-// display behind it, whatever the environment names, so that reading a form
-// never reaches the user's screen (its views get no GL context, and need none).
-std::shared_ptr<void> PrepareOffscreenApplication(int& argc, char** argv);
+// What a command needs before it runs.
+enum class TNeeds {
+  Nothing,       // works on the encodings alone
+  OffscreenGui,  // makes components, whose windows stay off screen
+  Display,       // draws on the display the environment names
+};
+
+// The application object for `needs` (none for Nothing); keep it while
+// components exist. OffscreenGui is Qt's offscreen platform with no display
+// behind it, whatever the environment names, so that reading a form never
+// reaches the user's screen (its views get no GL context, and need none).
+// Display first checks that the display opens: when it does not, an
+// Exception says which and how to give one.
+std::unique_ptr<QApplication> PrepareApplication(TNeeds needs, int& argc, char** argv);

@@ -1,18 +1,16 @@
-// oglform: dump, convert and check component descriptions.
-#include <exception>
+// oglform: dump, convert, check and render component descriptions.
+#include <QApplication>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <QString>
-#include <QtGlobal>
-
-#include "platform/model/ClassInfo.h"
 #include "platform/storedform/DescriptionFile.h"
 #include "platform/storedform/StoredForm.h"
 #include "tools/oglform/Application.h"
+#include "tools/oglform/ReadComponents.h"
 #include "tools/oglform/Render.h"
 
 namespace {
@@ -26,7 +24,7 @@ constexpr const char* kUsage =
     "  dump FILE              read FILE into components and write what they hold, as text\n"
     "  convert [--text|--binary] IN OUT\n"
     "                         convert IN to the other encoding\n"
-    "  check FILE             exit 0 if FILE reads without error, else print the error and exit 1\n"
+    "  check [--write] FILE   exit 0 if FILE reads without error, else print the error and exit 1\n"
     "  render FILE OUT.png    draw each view of FILE's root, hidden, and write its picture\n"
     "\n"
     "'oglform COMMAND --help' tells more about each command.\n";
@@ -49,9 +47,10 @@ constexpr const char* kConvertHelp =
     "binary and back is byte for byte what the writer writes.\n";
 
 constexpr const char* kCheckHelp =
-    "usage: oglform check FILE\n"
+    "usage: oglform check [--write] FILE\n"
     "\n"
-    "Reads FILE into components as a program would. Exit status 0 when it reads;\n"
+    "Reads FILE into components as a program would; with --write, also writes\n"
+    "them as text, as dump does, and throws the text away. Exit status 0 when it reads;\n"
     "otherwise the error, with the line and column (text) or byte offset (binary)\n"
     "where reading stopped, on standard error, and exit status 1. A description\n"
     "is refused when its text form would take more than 64 MiB, so that what\n"
@@ -61,6 +60,9 @@ struct TUsageError {
   std::string Message;
 };
 
+// Starts what the command needs, once its arguments are known to be right.
+using TStart = std::function<void()>;
+
 bool WantsHelp(const std::vector<std::string>& args) {
   for (const std::string& a : args) {
     if (a == "--help" || a == "-h") return true;
@@ -68,33 +70,8 @@ bool WantsHelp(const std::vector<std::string>& args) {
   return false;
 }
 
-// The input of the command, read once (also from a pipe) however often it is
-// asked for; a read that failed fails again at once, without waiting again.
-const std::string& ReadInput(const std::string& path) {
-  static std::string read_path;
-  static std::optional<std::string> data;
-  static std::exception_ptr failure;
-  if ((!data && !failure) || read_path != path) {
-    data.reset();
-    failure = nullptr;
-    read_path = path;
-    try {
-      data = ReadDescriptionFile(path);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  }
-  if (failure) std::rethrow_exception(failure);
-  return *data;
-}
-
-// The toolkit's own messages (about its platform plugin, paths, fonts) are no
-// business of a command that shows nothing; what goes wrong, the tool says.
-void QuietToolkit() {
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtFatalMsg) std::cerr << "oglform: " << message.toStdString() << "\n";
-  });
-}
+// The command's input, read once, whole (also from a pipe), within the limit.
+std::string ReadInput(const std::string& path) { return ReadDescriptionFile(path); }
 
 std::optional<TDescriptionFormat> FormatOfExtension(const std::string& path) {
   const auto dot = path.rfind('.');
@@ -104,53 +81,30 @@ std::optional<TDescriptionFormat> FormatOfExtension(const std::string& path) {
   return std::nullopt;
 }
 
-// Names the classes of a description's objects, nothing more.
-class TClassNames final : public TDescriptionSink {
- public:
-  void BeginObject(std::string_view class_name, std::string_view, const TSourcePos&) override {
-    names_.emplace_back(class_name);
-  }
-  void Value(std::string_view, const TStoredValue&, const TSourcePos&) override {}
-  void EndObject() override {}
-  const std::vector<std::string>& Names() const { return names_; }
+// Reads into components and writes what they hold; they are gone on return.
+std::string ReadAndDescribe(const std::string& data) { return WriteComponent(TReadComponents(data).Root()); }
 
- private:
-  std::vector<std::string> names_;
-};
-
-// Whether reading `path` makes windows: a class of it is a windowed control.
-// A file that does not read makes none; the command then reports its error.
-bool HoldsWindowedControls(const std::string& path) {
-  const TClassInfo* windowed = FindClass("TWinControl");
-  if (!windowed) return false;
-  TClassNames classes;
-  try {
-    ParseDescription(ReadInput(path), classes);
-  } catch (const Exception&) {
-  }
-  for (const std::string& name : classes.Names()) {
-    const TClassInfo* cls = FindClass(name);
-    if (cls && cls->InheritsFrom(*windowed)) return true;
-  }
-  return false;
-}
-
-// Reads into components; the root and everything it made are gone on return.
-std::string ReadAndDescribe(const std::string& data) { return WriteComponent(*ReadNewComponent(data)); }
-
-int Dump(const std::vector<std::string>& args) {
+int Dump(const std::vector<std::string>& args, const TStart& start) {
   if (args.size() != 1) throw TUsageError{"dump takes one FILE"};
+  start();
   std::cout << ReadAndDescribe(ReadInput(args[0]));
   return 0;
 }
 
-int Check(const std::vector<std::string>& args) {
-  if (args.size() != 1) throw TUsageError{"check takes one FILE"};
-  ReadAndDescribe(ReadInput(args[0]));
+int Check(const std::vector<std::string>& args, const TStart& start) {
+  const bool write = !args.empty() && args[0] == "--write";
+  if (args.size() != (write ? 2u : 1u)) throw TUsageError{"check takes one FILE"};
+  start();
+  const std::string data = ReadInput(args.back());
+  if (write) {
+    ReadAndDescribe(data);
+  } else {
+    const TReadComponents components(data);
+  }
   return 0;
 }
 
-int Convert(const std::vector<std::string>& args) {
+int Convert(const std::vector<std::string>& args, const TStart& start) {
   std::optional<TDescriptionFormat> format;
   std::vector<std::string> files;
   for (const std::string& a : args) {
@@ -165,15 +119,17 @@ int Convert(const std::vector<std::string>& args) {
   if (files.size() != 2) throw TUsageError{"convert takes IN and OUT"};
   if (!format) format = FormatOfExtension(files[1]);
   if (!format) throw TUsageError{"cannot tell the encoding of " + files[1] + " (use .dfm, .bin, --text or --binary)"};
-  const std::string& input = ReadInput(files[0]);
+  start();
+  const std::string input = ReadInput(files[0]);
   RemoveTemporaryOnStop();
   WriteDescriptionFile(files[1], *format, [&](TDescriptionSink& out) { ParseDescription(input, out); });
   return 0;
 }
 
-int Render(const std::vector<std::string>& args) {
+int Render(const std::vector<std::string>& args, const TStart& start) {
   if (args.size() != 2) throw TUsageError{"render takes FILE and OUT.png"};
-  return RenderViews(args[0], args[1]);
+  start();
+  return RenderViews(args[0], ReadInput(args[0]), args[1]);
 }
 
 }  // namespace
@@ -188,13 +144,16 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   struct TCommand {
     const char* Name;
-    int (*Run)(const std::vector<std::string>&);
+    int (*Run)(const std::vector<std::string>&, const TStart&);
+    TNeeds Needs;
     const char* Help;
   };
-  static const TCommand kCommands[] = {{"dump", Dump, kDumpHelp},
-                                       {"convert", Convert, kConvertHelp},
-                                       {"check", Check, kCheckHelp},
-                                       {"render", Render, kRenderHelp}};
+  // Converting works on the encodings alone; checking and dumping make
+  // components, off screen and quietly; rendering draws.
+  static const TCommand kCommands[] = {{"dump", Dump, TNeeds::OffscreenGui, kDumpHelp},
+                                       {"convert", Convert, TNeeds::Nothing, kConvertHelp},
+                                       {"check", Check, TNeeds::OffscreenGui, kCheckHelp},
+                                       {"render", Render, TNeeds::Display, kRenderHelp}};
   const TCommand* cmd = nullptr;
   for (const TCommand& c : kCommands) {
     if (command == c.Name) cmd = &c;
@@ -215,17 +174,10 @@ int main(int argc, char** argv) {
       break;
     }
   }
+  // Outlives every component a command makes.
+  std::unique_ptr<QApplication> application;
   try {
-    // Converting works on the encodings alone; checking and dumping make windows
-    // only for descriptions of windowed controls, off screen and quietly.
-    std::shared_ptr<void> application;
-    if (command == "render") {
-      application = PrepareApplication(argc, argv);
-    } else if (command != "convert" && HoldsWindowedControls(source)) {
-      QuietToolkit();
-      application = PrepareOffscreenApplication(argc, argv);
-    }
-    return cmd->Run(args);
+    return cmd->Run(args, [&] { application = PrepareApplication(cmd->Needs, argc, argv); });
   } catch (const TUsageError& e) {
     std::cerr << "oglform " << command << ": " << e.Message << "\n" << cmd->Help;
     return 2;
