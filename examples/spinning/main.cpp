@@ -6,14 +6,18 @@
 //   spinning --check    exit with 0 only when the square turns while the view
 //                       animates, Space stops the frames and Space again
 //                       starts them (1 otherwise, also when no frame comes)
+//   spinning --keys     the same with Space pressed by someone else: prints
+//                       "ready X Y" (a point on the view, in screen
+//                       coordinates) once it turns, then waits for the keys
 #include <GL/gl.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMainWindow>
-#include <QWindow>
+#include <QPoint>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -116,11 +120,34 @@ int Check(QMainWindow& window, OGLViewWidget& view, Spinner& spinner) {
   return 0;
 }
 
+// The keys come from outside (the window system): each toggle is reported
+// and checked as it happens.
+int CheckKeys(OGLViewWidget& view) {
+  int frames = 0;
+  QObject::connect(&view, &OGLViewWidget::frameSwapped, [&] { ++frames; });
+  if (!WaitFor([&] { return frames >= 10; }, 20000)) return std::fprintf(stderr, "spinning: no frames\n"), 1;
+  const QPoint centre = view.mapToGlobal(view.rect().center());
+  std::printf("ready %d %d\n", centre.x(), centre.y());
+  std::fflush(stdout);
+  if (!WaitFor([&] { return !view.animating(); }, 20000)) return std::fprintf(stderr, "spinning: no Space\n"), 1;
+  WaitFor([] { return false; }, 100);
+  const int stopped = frames;
+  WaitFor([] { return false; }, 300);
+  if (frames != stopped) return std::fprintf(stderr, "spinning: frames after Space\n"), 1;
+  std::printf("stopped\n");
+  std::fflush(stdout);
+  if (!WaitFor([&] { return view.animating() && frames >= stopped + 5; }, 20000))
+    return std::fprintf(stderr, "spinning: Space again does not start it\n"), 1;
+  std::printf("started\n");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const bool check = argc > 1 && std::strcmp(argv[1], "--check") == 0;
+  const bool keys = argc > 1 && std::strcmp(argv[1], "--keys") == 0;
 
   QMainWindow window;
   auto* view = new OGLViewWidget;
@@ -135,6 +162,8 @@ int main(int argc, char** argv) {
 
   if (check) {
     QTimer::singleShot(0, &app, [&] { QCoreApplication::exit(Check(window, *view, spinner)); });
+  } else if (keys) {
+    QTimer::singleShot(0, &app, [&] { QCoreApplication::exit(CheckKeys(*view)); });
   }
   return app.exec();
 }

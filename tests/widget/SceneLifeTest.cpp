@@ -27,6 +27,10 @@ class ListWidget : public OGLViewWidget {
     });
   }
 
+  // As with Qt's own GL widgets, the context outlives the subclass: what the
+  // subclass's slot would touch is gone by the time the widget drops it.
+  ~ListWidget() override { disconnect(this, &OGLViewWidget::contextAboutToBeDestroyed, this, nullptr); }
+
   std::vector<std::string> log;
   int frames_without_list = 0;
 
