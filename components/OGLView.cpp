@@ -41,8 +41,7 @@ DEFINE_CLASS_INFO(TOGLView, TCustomControl,
                       published::Event<&TControl::OnMouseUp, &TControl::SetOnMouseUp>("OnMouseUp"),
                   })
 
-TOGLView::TOGLView(TComponent* owner)
-    : TCustomControl(owner), palette_notifier_([this](bool foreground) { SystemPaletteChanged(foreground); }) {
+TOGLView::TOGLView(TComponent* owner) : TCustomControl(owner) {
   SetBounds(Left(), Top(), 400, 250);
   color_ambient_ = std::make_unique<TOGLColor>();
   color_ambient_->SetColor(0x333333);
@@ -65,8 +64,9 @@ TOGLView::~TOGLView() {
 
 // --- Properties
 
-void TOGLView::InvalidateIfContext() {
+void TOGLView::SettingChanged(const char* name) {
   if (HasContext()) InvalidateView();
+  Announce(TViewPart::Setting, name);
 }
 
 void TOGLView::SetColorAmbient(const TPersistent* value) { color_ambient_->CopySettings(value); }
@@ -74,28 +74,28 @@ void TOGLView::SetCoordinates(const TPersistent* value) { coordinates_->CopySett
 void TOGLView::SetFog(const TPersistent* value) { fog_->CopySettings(value); }
 
 void TOGLView::SetAntialiasing(bool value) {
-  if (StoreSetting(antialiasing_, value)) InvalidateIfContext();
+  if (StoreSetting(antialiasing_, value)) SettingChanged("Antialiasing");
 }
 void TOGLView::SetBackgroundColor(TColor value) {
-  if (StoreSetting(background_color_, value)) InvalidateIfContext();
+  if (StoreSetting(background_color_, value)) SettingChanged("BackgroundColor");
 }
 void TOGLView::SetCullFace(TCullFace value) {
-  if (StoreSetting(cull_face_, value)) InvalidateIfContext();
+  if (StoreSetting(cull_face_, value)) SettingChanged("CullFace");
 }
 void TOGLView::SetDithering(bool value) {
-  if (StoreSetting(dithering_, value)) InvalidateIfContext();
+  if (StoreSetting(dithering_, value)) SettingChanged("Dithering");
 }
 void TOGLView::SetLighting(bool value) {
-  if (StoreSetting(lighting_, value)) InvalidateIfContext();
+  if (StoreSetting(lighting_, value)) SettingChanged("Lighting");
 }
 void TOGLView::SetPerspectiveCorrection(TQuality value) {
-  if (StoreSetting(perspective_correction_, value)) InvalidateIfContext();
+  if (StoreSetting(perspective_correction_, value)) SettingChanged("PerspectiveCorrection");
 }
 void TOGLView::SetPolygonMode(TPolygonMode value) {
-  if (StoreSetting(polygon_mode_, value)) InvalidateIfContext();
+  if (StoreSetting(polygon_mode_, value)) SettingChanged("PolygonMode");
 }
 void TOGLView::SetShadeModel(TShadeModel value) {
-  if (StoreSetting(shade_model_, value)) InvalidateIfContext();
+  if (StoreSetting(shade_model_, value)) SettingChanged("ShadeModel");
 }
 
 void TOGLView::SetCamera(TOGLCamera* value) {
@@ -120,13 +120,27 @@ void TOGLView::Notification(TComponent* component, TOperation operation) {
   TCustomControl::Notification(component, operation);
   if (operation != TOperation::Remove || component != camera_ || camera_ == nullptr) return;
   LeaveCamera();
+  if (IsDestroying()) return;
   // Never make a window from here: this runs inside the camera's destruction.
-  if (!IsDestroying() && HandleAllocated()) Invalidate();
+  if (HandleAllocated()) Invalidate();
+  Announce(TViewPart::Camera);
 }
 
 // --- Repaint requests
 
-void TOGLView::ViewChanged(TObject* /*sender*/) { InvalidateView(); }
+void TOGLView::ViewChanged(TObject* sender) {
+  InvalidateView();
+  Announce(PartOf(sender));
+}
+
+TViewPart TOGLView::PartOf(const TObject* sender) const {
+  if (sender == color_ambient_.get()) return TViewPart::ColorAmbient;
+  if (sender == coordinates_.get()) return TViewPart::Coordinates;
+  if (sender == fog_.get()) return TViewPart::Fog;
+  // The view itself when it takes another camera.
+  if (sender == camera_ || sender == this) return TViewPart::Camera;
+  return TViewPart::Other;
+}
 
 void TOGLView::InvalidateView() {
   Handle();

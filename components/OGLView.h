@@ -5,7 +5,10 @@
 // frame: bind, clear, camera, render state from the settings, axis cross,
 // light and material defaults, the application's OnPaint, swap, unbind.
 // Changes of the settings, of the owned objects and of the camera ask for a
-// repaint; requests made before the next paint merge into it.
+// repaint; requests made before the next paint merge into it. After the
+// request, each change is announced once through OnViewChange, with the part
+// that changed (and, for the view's own settings, the setting's name), so a
+// listener neither hooks the view's objects nor compares every value.
 //
 // The camera is referred to, never owned. The view keeps a free notification
 // with its camera: a destroyed camera is dropped (and the view repaints), and
@@ -16,15 +19,28 @@
 #include <QImage>
 #include <QSurfaceFormat>
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "components/OGLCam.h"
 #include "components/OGLClass.h"
 #include "platform/controls/CustomControl.h"
-#include "platform/gl/GLBinding.h"
+#include "platform/gl/Surface.h"
 #include "platform/model/Export.h"
-#include "platform/x11/Palette.h"
-#include "platform/x11/PaletteNotifier.h"
+
+// The part of a view that a change was in.
+enum class TViewPart : std::uint8_t {
+  Setting,       // one of the view's own settings, named by the event
+  ColorAmbient,  // the owned settings objects
+  Coordinates,
+  Fog,
+  Camera,  // the camera's settings, or which camera the view has
+  Other,   // an object a program hooked to ViewChanged itself
+};
+
+// (sender: the view, the part, the published name of the view's own setting
+// that changed, or "" for the other parts)
+using TViewChangeEvent = TEvent<TObject*, TViewPart, const char*>;
 
 class TFramePacer;
 
@@ -67,6 +83,9 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   // Draws the scene; runs inside the frame with the context current.
   const TNotifyEvent& OnPaint() const { return on_paint_; }
   void SetOnPaint(const TNotifyEvent& value) { on_paint_ = value; }
+  // Announces each change once, after its repaint request; not published.
+  const TViewChangeEvent& OnViewChange() const { return on_view_change_; }
+  void SetOnViewChange(const TViewChangeEvent& value) { on_view_change_ = value; }
 
   // --- Context life (OGLViewScene.cpp). Published events, so a description
   // binds them like OnPaint. Each runs with the view's context current.
@@ -117,8 +136,9 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   void SetOnFrameSwapped(const TNotifyEvent& value) { on_frame_swapped_ = value; }
 
   // Repaints the whole view at the next paint, creating the window when there
-  // is none (which raises when there is no parent window either).
-  void InvalidateView();
+  // is none (which raises when there is no parent window either). A view
+  // that makes its window itself (a widget's) may ask less.
+  virtual void InvalidateView();
   // The hook of the owned objects and of the camera.
   void ViewChanged(TObject* sender);
   // One frame; a derived view may draw its own.
@@ -132,8 +152,8 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   // is too large to hold.
   QImage CaptureFrame();
 
-  bool HasContext() const { return DCHandle != nullptr && static_cast<bool>(RCHandle); }
-  bool IsCurrent() const { return HasContext() && RCHandle.IsCurrent(); }
+  bool HasContext() const { return DCHandle() != nullptr && static_cast<bool>(RCHandle()); }
+  bool IsCurrent() const { return HasContext() && RCHandle().IsCurrent(); }
 
   bool SystemPaletteChanged(bool foreground) override;
   void Notification(TComponent* component, TOperation operation) override;
@@ -146,9 +166,9 @@ class OGL_EXPORT TOGLView : public TCustomControl {
 
   bool CreateContext();
   void DestroyContext();
-  void SetupPixelFormat(TDeviceContext dc);
-  // Builds the palette when the screen needs one; true then (even if X refused
-  // the colormap, the colour-index format is still asked for).
+  void SetupPixelFormat(TGLSurface& surface);
+  // Builds the palette when the screen needs one; true then (even if the
+  // window system refused it, the colour-index format is still asked for).
   bool SetupPalette();
   void MakeCurrent(bool bind);
 
@@ -160,13 +180,18 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   void SetDefaultMaterial();
   void SetDefaultColor();
 
-  TDeviceContext DCHandle = nullptr;
-  TRenderingContext RCHandle;
-  TPalette PaletteHandle;
+  // The view's hold on its window's surface, in the view's own terms: the
+  // device context and rendering context while the view has a context, and
+  // the id of the palette the window has (0: none), which outlives a failed
+  // context.
+  TDeviceContext DCHandle() const { return surface_ ? surface_->Drawable() : nullptr; }
+  const TRenderingContext& RCHandle() const;
+  unsigned long PaletteHandle() const;
 
  private:
   // Animation (OGLViewAnimation.cpp).
   friend class TFramePacer;
+  bool FramesFollowCallbacks() const { return surface_ && surface_->FramesFollowCallbacks(); }
   struct TPacerDeleter {
     void operator()(TFramePacer* pacer) const;
   };
@@ -177,7 +202,7 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   // Surface format (OGLViewFormat.cpp): the request added to the chosen
   // pixel format, and the one line told when the platform gave less.
   static int ClampedBits(int value) { return value < 0 ? 0 : value > 32 ? 32 : value; }
-  void AddSurfaceRequest(TPixelFormat& format) const;
+  void AddSurfaceRequest(TPixelFormat& format, const TGLSurface& surface) const;
   void CheckGivenFormat();
 
   // Context life (OGLViewScene.cpp): tells of a new context and of a new size
@@ -186,7 +211,10 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   void ReleaseScene();
   QSize DrawableSize() const;
 
-  void InvalidateIfContext();
+  // A setting of the view's own was stored: repaint, then announce.
+  void SettingChanged(const char* name);
+  void Announce(TViewPart part, const char* setting = "") { on_view_change_(this, part, setting); }
+  TViewPart PartOf(const TObject* sender) const;
   TNotifyEvent OwnHook() { return TNotifyEvent::Bind<&TOGLView::ViewChanged>(this); }
   void LeaveCamera();
   // Reads the back buffer into *capture_; the frame runs it only while a capture waits.
@@ -206,8 +234,10 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   TPolygonMode polygon_mode_ = pmFill;
   TShadeModel shade_model_ = smSmooth;
   TNotifyEvent on_paint_;
-  // Palette notifications while the window exists.
-  TPaletteNotifier palette_notifier_;
+  TViewChangeEvent on_view_change_;
+  // The window's surface while the view has a context (between CreateContext
+  // and DestroyContext); the window owns it.
+  TGLSurface* surface_ = nullptr;
   QImage* capture_ = nullptr;  // where CaptureFrame wants the frame, while it draws one
   // Animation.
   bool animating_ = false;

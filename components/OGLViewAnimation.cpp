@@ -40,11 +40,6 @@ enum class TPacing { Unknown, FrameCallbacks, Swap, Timer };
 // Measured once: whether a swap with an interval waits for the display here.
 TPacing g_swap_pacing = TPacing::Unknown;
 
-bool OnWayland() {
-  static const bool on_wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-  return on_wayland;
-}
-
 constexpr int kMeasuredFrames = 6;
 constexpr std::int64_t kOverdue = 250'000'000;  // ns
 constexpr int kBackstopMs = 1000;
@@ -93,6 +88,8 @@ class TFramePacer final : public QObject {
 
   void Swapped() {
     if (!view_.Animating()) return;
+    // Started before the view had a surface to ask.
+    if (pacing_ != TPacing::FrameCallbacks && view_.FramesFollowCallbacks()) pacing_ = TPacing::FrameCallbacks;
     Watch(view_.OwnSurface());
     const std::int64_t now = clock_.nsecsElapsed();
     last_frame_ = now;
@@ -124,7 +121,7 @@ class TFramePacer final : public QObject {
 
  private:
   TPacing ChoosePacing() const {
-    if (OnWayland()) return TPacing::FrameCallbacks;
+    if (view_.FramesFollowCallbacks()) return TPacing::FrameCallbacks;
     if (view_.SwapInterval() == 0) return TPacing::Timer;
     return g_swap_pacing;
   }

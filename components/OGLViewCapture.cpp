@@ -60,7 +60,7 @@ QImage TOGLView::CaptureFrame() {
   // A window not yet shown has had no size from its container: give the
   // surface the client size the frame is drawn for.
   const QSize client(ClientWidth(), ClientHeight());
-  if (DCHandle && DCHandle->size() != client) DCHandle->resize(client);
+  if (DCHandle() && DCHandle()->size() != client) DCHandle()->resize(client);
   QImage frame;
   capture_ = &frame;
   PaintView();
@@ -70,9 +70,9 @@ QImage TOGLView::CaptureFrame() {
 
 void TOGLView::ReadCapture() {
   // The whole drawable, in device pixels.
-  const qreal ratio = DCHandle->devicePixelRatio();
-  const int width = static_cast<int>(std::lround(DCHandle->width() * ratio));
-  const int height = static_cast<int>(std::lround(DCHandle->height() * ratio));
+  const qreal ratio = DCHandle()->devicePixelRatio();
+  const int width = static_cast<int>(std::lround(DCHandle()->width() * ratio));
+  const int height = static_cast<int>(std::lround(DCHandle()->height() * ratio));
   if (width <= 0 || height <= 0) return;
 
   // Read as RGBA, taken as RGBX: the screen shows no alpha, so neither does the picture.

@@ -93,7 +93,7 @@ void TOGLView::RenderFrame() {
     on_paint_(this);
   }
   if (capture_) ReadCapture();
-  SwapBuffers(DCHandle);
+  surface_->SwapBuffers();
   swapped_ = true;
   MakeCurrent(false);
 }
@@ -101,7 +101,7 @@ void TOGLView::RenderFrame() {
 void TOGLView::ApplyCamera() {
   if (!camera_) return;
   // Device pixels, so that the picture fills the view at any screen scale.
-  const qreal ratio = DCHandle ? DCHandle->devicePixelRatio() : 1.0;
+  const qreal ratio = DCHandle() ? DCHandle()->devicePixelRatio() : 1.0;
   const int width = static_cast<int>(std::lround(ClientWidth() * ratio));
   const int height = static_cast<int>(std::lround(ClientHeight() * ratio));
   glViewport(0, 0, width, height);

@@ -2,7 +2,7 @@
 // of its device. Pure: no window system involved.
 #pragma once
 
-#include "platform/gl/PixelFormat.h"
+#include "platform/x11/PixelFormat.h"
 
 // The 256 entries for a device described by `format`:
 //   - 8 colour bits: entry i holds each channel's field of i scaled to 0..255

@@ -8,7 +8,7 @@
 #include "components/OGLView.h"
 
 QSize TOGLView::DrawableSize() const {
-  const qreal ratio = DCHandle ? DCHandle->devicePixelRatio() : 1.0;
+  const qreal ratio = DCHandle() ? DCHandle()->devicePixelRatio() : 1.0;
   return QSize(static_cast<int>(std::lround(ClientWidth() * ratio)),
                static_cast<int>(std::lround(ClientHeight() * ratio)));
 }

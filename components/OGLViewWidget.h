@@ -73,6 +73,7 @@
 class TObject;
 class TOGLView;
 class TOGLCamera;
+struct TOGLViewWidgetParts;
 
 class OGL_EXPORT OGLViewWidget : public QWidget {
   Q_OBJECT
@@ -318,6 +319,6 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void viewContextAboutToBeDestroyed(TObject* sender);
   void viewFrameSwapped(TObject* sender);
 
-  class Components;
-  std::unique_ptr<Components> d_;
+  friend struct TOGLViewWidgetParts;
+  std::unique_ptr<TOGLViewWidgetParts> d_;
 };

@@ -8,7 +8,6 @@
 #include "components/OGLView.h"
 #include "components/OGLViewPalette.h"
 #include "platform/model/Exception.h"
-#include "platform/x11/ScreenPixelFormat.h"
 
 namespace {
 
@@ -34,10 +33,14 @@ void TOGLView::WMCreate() {
 }
 
 void TOGLView::WMDestroy() {
-  PaletteHandle.Reset();
-  // A late notification must not make a new window for a view that is going.
-  palette_notifier_.Stop();
+  if (TGLSurface* surface = GLSurface()) {
+    surface->DeletePalette();
+    // A late notification must not make a new window for a view that is going.
+    surface->StopWatchingPalette();
+  }
   if (!IsDesigning() && HasContext()) DestroyContext();
+  // The surface, and a context made before design mode began, go with the window.
+  surface_ = nullptr;
 }
 
 bool TOGLView::SystemPaletteChanged(bool foreground) {
@@ -48,19 +51,28 @@ bool TOGLView::SystemPaletteChanged(bool foreground) {
 
 // The view's own window (once realised) and its form's window.
 void TOGLView::WatchPalette() {
-  const QWindow* surface = OwnSurface();
-  const TNativeWindow view = surface && surface->handle() ? surface->winId() : 0;
-  palette_notifier_.Watch(view, Handle()->window()->winId());
+  if (TGLSurface* surface = GLSurface()) {
+    surface->WatchPalette(Handle()->window()->winId(), [this](bool foreground) { SystemPaletteChanged(foreground); });
+  }
+}
+
+const TRenderingContext& TOGLView::RCHandle() const {
+  static const TRenderingContext none;
+  return surface_ ? surface_->Context() : none;
+}
+
+unsigned long TOGLView::PaletteHandle() const {
+  const TGLSurface* surface = GLSurface();
+  return surface ? surface->PaletteId() : 0;
 }
 
 bool TOGLView::CreateContext() {
   try {
     if (TWinControl* parent = Parent()) parent->SetWindowStyle(parent->WindowStyle() | WS_CLIPCHILDREN);
-    DCHandle = GetDeviceContext(*this);
-    if (!DCHandle) throw Exception("GetDC() failed.");
-    SetupPixelFormat(DCHandle);
-    RCHandle = TRenderingContext::Create(DCHandle);
-    if (!RCHandle) throw Exception("wglCreateContext() failed.");
+    surface_ = GLSurface();
+    if (!surface_) throw Exception("GetDC() failed.");
+    SetupPixelFormat(*surface_);
+    if (!surface_->CreateContext()) throw Exception("wglCreateContext() failed.");
     CheckGivenFormat();
     return true;
   } catch (...) {
@@ -71,15 +83,15 @@ bool TOGLView::CreateContext() {
 
 void TOGLView::DestroyContext() {
   ReleaseScene();
-  TRenderingContext::ReleaseCurrent();
-  if (RCHandle) RCHandle.Reset();
-  if (DCHandle) ReleaseDeviceContext(DCHandle);
+  TGLSurface::ReleaseCurrent();
+  if (surface_) surface_->DestroyContext();
+  surface_ = nullptr;
 }
 
-void TOGLView::SetupPixelFormat(TDeviceContext dc) {
+void TOGLView::SetupPixelFormat(TGLSurface& surface) {
   TPixelFormatDescriptor pfd;
   if (SetupPalette()) {
-    pfd = ColorIndexDescriptor(DescribePixelFormat());
+    pfd = ColorIndexDescriptor(surface.DescribeScreen());
   } else {
     pfd.nSize = 40;
     pfd.nVersion = 1;
@@ -91,29 +103,25 @@ void TOGLView::SetupPixelFormat(TDeviceContext dc) {
     pfd.cAlphaBits = static_cast<std::uint8_t>(alpha_bits_);
   }
   TPixelFormat format = ChoosePixelFormat(pfd);
-  AddSurfaceRequest(format);
-  SetPixelFormat(dc, format);
+  AddSurfaceRequest(format, surface);
+  surface.SetPixelFormat(format);
 }
 
 bool TOGLView::SetupPalette() {
   // Never two palettes: the old one goes before a new one is made.
-  PaletteHandle.Reset();
-  const TPixelFormatDescriptor format = DescribePixelFormat();
+  surface_->DeletePalette();
+  const TPixelFormatDescriptor format = surface_->DescribeScreen();
   if (!(format.dwFlags & PFD_NEED_PALETTE)) return false;
-  PaletteHandle = TPalette::Create(ComputePaletteEntries(format));
+  surface_->CreatePalette(ComputePaletteEntries(format));
   return true;
 }
 
 void TOGLView::MakeCurrent(bool bind) {
   if (!HasContext()) return;
   if (bind) {
-    if (PaletteHandle) {
-      // Always as a background palette: the form's colours keep the front.
-      PaletteHandle.SelectAsBackground(DCHandle->winId());
-      PaletteHandle.Realize();
-    }
-    RCHandle.MakeCurrent(DCHandle);
+    // The palette first, when there is one, then the context.
+    surface_->MakeCurrent();
   } else {
-    TRenderingContext::ReleaseCurrent();
+    TGLSurface::ReleaseCurrent();
   }
 }

@@ -3,7 +3,8 @@
 #include <QCursor>
 #include <QWidget>
 
-#include "platform/controls/WinControl.h"
+#include "platform/controls/ControlInput.h"
+#include "platform/controls/ParentWindow.h"
 #include "platform/controls/WindowLink.h"
 #include "platform/model/Exception.h"
 
@@ -72,18 +73,18 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 
 void TControl::SetParent(TWinControl* parent) {
   if (parent == parent_) return;
-  for (TWinControl* p = parent; p; p = p->Parent()) {
-    if (p == this) throw EInvalidOperation("A control cannot have itself or a child as its parent");
+  for (TWinControl* p = parent; p; p = AsControl(*p).Parent()) {
+    if (&AsControl(*p) == this) throw EInvalidOperation("A control cannot have itself or a child as its parent");
   }
   if (TWinControl* old = parent_) {
     ParentWindowDestroying();
     parent_ = nullptr;
-    old->UpdateChildList(*this);
+    UpdateChildList(*old, *this);
   }
   if (parent) {
     parent_ = parent;
-    parent->UpdateChildList(*this);
-    if (parent->HandleAllocated()) ParentWindowCreated();
+    UpdateChildList(*parent, *this);
+    if (ParentHandleAllocated(*parent)) ParentWindowCreated();
   }
 }
 
@@ -107,10 +108,10 @@ void TControl::SetHint(const std::string& hint) {
   if (link_) ApplyWidgetState();
 }
 
-TComponent* TControl::GetParentComponent() const { return parent_; }
+TComponent* TControl::GetParentComponent() const { return parent_ ? &AsControl(*parent_) : nullptr; }
 
 void TControl::SetParentComponent(TComponent* parent) {
-  if (auto* p = dynamic_cast<TWinControl*>(parent)) SetParent(p);
+  if (TWinControl* p = AsParentWindow(parent)) SetParent(p);
 }
 
 bool TControl::SystemPaletteChanged(bool /*foreground*/) { return false; }
@@ -143,9 +144,9 @@ void TControl::WidgetGeometryChanged() {
 
 void TControl::ParentWindowCreated() {
   if (link_ || !parent_) return;
-  std::unique_ptr<QWidget> widget = CreateWidget(parent_->Handle());
+  std::unique_ptr<QWidget> widget = CreateWidget(ParentHandle(*parent_));
   if (!widget) return;
-  AttachWidget(std::move(widget));
+  AttachWidget(std::move(widget), std::make_unique<TControlInput>(*this));
   Widget()->setVisible(visible_);
 }
 
@@ -159,9 +160,9 @@ void TControl::TellParentWindow(TControl& child, bool created) {
   }
 }
 
-void TControl::AttachWidget(std::unique_ptr<QWidget> widget) {
+void TControl::AttachWidget(std::unique_ptr<QWidget> widget, std::unique_ptr<TWindowInput> input) {
   QWidget* w = widget.get();
-  link_ = std::make_unique<TWindowLink>(*this, std::move(widget));
+  link_ = std::make_unique<TWindowLink>(std::move(input), std::move(widget));
   Place(*w, left_, top_, width_, height_);
   ApplyWidgetState();
 }
@@ -178,3 +179,22 @@ void TControl::ApplyWidgetState() {
   }
   w->setToolTip(QString::fromStdString(hint_));
 }
+
+// --- The widget's input, passed on by the window link
+
+void TControlInput::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  control_.MouseDown(button, shift, x, y);
+}
+void TControlInput::MouseMove(TShiftState shift, int x, int y) { control_.MouseMove(shift, x, y); }
+void TControlInput::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  control_.MouseUp(button, shift, x, y);
+}
+void TControlInput::Click() { control_.Click(); }
+void TControlInput::Focus(bool focused) {
+  if (focused) {
+    control_.DoEnter();
+  } else {
+    control_.DoExit();
+  }
+}
+void TControlInput::GeometryChanged() { control_.WidgetGeometryChanged(); }

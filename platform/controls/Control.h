@@ -16,7 +16,9 @@
 #include "platform/model/Export.h"
 
 class QWidget;
+class TControlInput;
 class TWinControl;
+class TWindowInput;
 class TWindowLink;
 
 class OGL_EXPORT TControl : public TComponent {
@@ -93,29 +95,6 @@ class OGL_EXPORT TControl : public TComponent {
   // This control as a windowed one; null for a control without a window of its own.
   virtual TWinControl* AsWindowed() { return nullptr; }
 
-  // --- Input from the widget (called by the window link only) ---------------
-  // Each reports one thing the control's widget saw and runs the matching
-  // protected hook below, which is where a subclass changes the response.
-
-  // A mouse button went down (or was double-clicked) at (x, y).
-  void InputMouseDown(TMouseButton button, TShiftState shift, int x, int y) { MouseDown(button, shift, x, y); }
-  // The mouse moved to (x, y).
-  void InputMouseMove(TShiftState shift, int x, int y) { MouseMove(shift, x, y); }
-  // A mouse button came up at (x, y).
-  void InputMouseUp(TMouseButton button, TShiftState shift, int x, int y) { MouseUp(button, shift, x, y); }
-  // The left button was pressed and released inside the control.
-  void InputClick() { Click(); }
-  // The widget took (true) or lost (false) the keyboard focus.
-  void InputFocus(bool focused) {
-    if (focused) {
-      DoEnter();
-    } else {
-      DoExit();
-    }
-  }
-  // Qt moved or resized the widget.
-  void InputGeometryChanged() { WidgetGeometryChanged(); }
-
  protected:
   // Non-windowed controls: the widget to show inside `parent` (the parent's
   // window). The default shows nothing.
@@ -140,15 +119,21 @@ class OGL_EXPORT TControl : public TComponent {
   // subclass may call the two hooks above only on objects of its own class.
   static void TellParentWindow(TControl& child, bool created);
 
-  // Installs `widget` as this control's widget: geometry, state and event
-  // forwarding, but not yet shown. Used by TWinControl for its window as well.
-  void AttachWidget(std::unique_ptr<QWidget> widget);
-  void DetachWidget();
   // Copies cursor and hint to the widget; a windowed control adds its focus policy.
   virtual void ApplyWidgetState();
-  TWindowLink* Link() const { return link_.get(); }
 
  private:
+  // The input of the widget reaches the hooks above through these two.
+  friend class TControlInput;
+  friend class TWinControl;
+
+  // Installs `widget` as this control's widget: geometry, state and event
+  // forwarding to `input`, but not yet shown. TWinControl uses it for its
+  // window, with an input of its own.
+  void AttachWidget(std::unique_ptr<QWidget> widget, std::unique_ptr<TWindowInput> input);
+  void DetachWidget();
+  TWindowLink* Link() const { return link_.get(); }
+
   TWinControl* parent_ = nullptr;
   int left_ = 0;
   int top_ = 0;

@@ -4,10 +4,29 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/controls/ControlInput.h"
+#include "platform/controls/ParentWindow.h"
 #include "platform/controls/WindowLink.h"
+#include "platform/gl/Surface.h"
 #include "platform/model/Exception.h"
 
 DEFINE_CLASS_INFO(TWinControl, TControl)
+
+// A windowed control's input: a control's, and the paint cycle of its window.
+class TWinControlInput final : public TControlInput {
+ public:
+  explicit TWinControlInput(TWinControl& control) : TControlInput(control), control_(control) {}
+  void Paint() override { control_.PaintWindow(); }
+
+ private:
+  TWinControl& control_;
+};
+
+TControl& AsControl(TWinControl& parent) { return parent; }
+QWidget* ParentHandle(TWinControl& parent) { return parent.Handle(); }
+bool ParentHandleAllocated(const TWinControl& parent) { return parent.HandleAllocated(); }
+void UpdateChildList(TWinControl& parent, TControl& child) { parent.UpdateChildList(child); }
+TWinControl* AsParentWindow(TComponent* component) { return dynamic_cast<TWinControl*>(component); }
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
@@ -39,17 +58,17 @@ void TWinControl::CreateHandle() {
   }
   window_style_ = params.Style;
   std::unique_ptr<QWidget> widget;
-  QWindow* surface = nullptr;
+  std::unique_ptr<TGLSurface> surface;
   if (params.WindowClassStyle & CS_OWNDC) {
-    // The container takes the surface over and deletes it with itself. The
-    // surface is realised when first needed (or when shown).
-    surface = new QWindow();
-    widget.reset(QWidget::createWindowContainer(surface, params.WndParent));
+    // The container takes the drawable over and deletes it with itself. The
+    // drawable is realised when first needed (or when shown).
+    surface = std::make_unique<TGLSurface>();
+    widget.reset(QWidget::createWindowContainer(surface->HandOverDrawable(), params.WndParent));
   } else {
     widget = CreateWindowWidget(params);
   }
-  AttachWidget(std::move(widget));
-  Link()->SetSurface(surface);
+  AttachWidget(std::move(widget), std::make_unique<TWinControlInput>(*this));
+  Link()->SetSurface(std::move(surface));
   try {
     // Before the window is shown: a native surface is still unrealised here.
     WMCreate();
@@ -91,9 +110,17 @@ void TWinControl::Invalidate() {
   if (TWindowLink* link = Link()) link->RequestPaint();
 }
 
-QWindow* TWinControl::OwnSurface() const { return Link() ? Link()->Surface() : nullptr; }
+TGLSurface* TWinControl::GLSurface() const { return Link() ? Link()->Surface() : nullptr; }
 
-bool TWinControl::CanDrawNow() const { return OwnSurface() && Link()->CanDraw(); }
+QWindow* TWinControl::OwnSurface() const {
+  const TGLSurface* surface = GLSurface();
+  return surface ? surface->Drawable() : nullptr;
+}
+
+bool TWinControl::CanDrawNow() const {
+  const TGLSurface* surface = GLSurface();
+  return surface && surface->CanDraw();
+}
 
 QWidget* TWinControl::ParentWidget() const { return parent_widget_; }
 

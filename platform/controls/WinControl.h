@@ -15,7 +15,9 @@
 // override still runs when the control is destroyed.
 //
 // CS_OWNDC gives the window its own native surface (a QWindow inside a
-// container widget) that stays the same for the window's whole life.
+// container widget) that stays the same for the window's whole life, with the
+// GL surface made for it (platform/gl/Surface.h): pixel format, rendering
+// context, palette and the platform's rule for when a frame can be drawn.
 #pragma once
 
 #include <QPointer>
@@ -29,6 +31,7 @@
 
 class QWidget;
 class QWindow;
+class TGLSurface;
 
 class OGL_EXPORT TWinControl : public TControl {
   DECLARE_CLASS_INFO(TWinControl)
@@ -51,7 +54,10 @@ class OGL_EXPORT TWinControl : public TControl {
   // one paint. Does nothing while there is no window.
   void Invalidate();
 
-  // The native surface of a window created with CS_OWNDC; null otherwise.
+  // The GL surface of a window created with CS_OWNDC (platform/gl/Surface.h);
+  // null otherwise. It lives as long as the window.
+  TGLSurface* GLSurface() const;
+  // Its drawable: the window's own native surface.
   QWindow* OwnSurface() const;
   // Whether a frame drawn on the own surface now reaches the screen (X11: the
   // surface is exposed; Wayland: it is realised and visible). False without a
@@ -72,20 +78,10 @@ class OGL_EXPORT TWinControl : public TControl {
   // The child controls owned by `root`, in the order they were put in.
   void GetChildren(const std::function<void(TComponent*)>& proc, const TComponent* root) const override;
 
-  // Puts `control` into the child list or takes it out, as its Parent() now
-  // says; a call that changes nothing does nothing. TControl::SetParent calls
-  // it after each change of parent.
-  void UpdateChildList(TControl& control);
-
   // Passes the news to the child controls; true when one of them realised a palette.
   bool SystemPaletteChanged(bool foreground) override;
 
   TWinControl* AsWindowed() override { return this; }
-
-  // --- Input from the widget (called by the window link only) ---------------
-
-  // A paint of the window is due: Qt paints it, or a requested paint is served.
-  void InputPaint() { PaintWindow(); }
 
  protected:
   // The window-creation parameters hook. The base asks for a visible child
@@ -106,7 +102,14 @@ class OGL_EXPORT TWinControl : public TControl {
   void ApplyWidgetState() override;
 
  private:
+  friend class TWinControlInput;
+  friend void UpdateChildList(TWinControl& parent, TControl& child);
+
   void CreateHandle();
+  // Puts `control` into the child list or takes it out, as its Parent() now
+  // says; a call that changes nothing does nothing. TControl::SetParent calls
+  // it after each change of parent.
+  void UpdateChildList(TControl& control);
 
   std::vector<TControl*> controls_;
   QPointer<QWidget> parent_widget_;

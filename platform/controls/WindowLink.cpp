@@ -2,21 +2,14 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/controls/WinControl.h"
+#include "platform/gl/Surface.h"
 
 namespace {
 const QEvent::Type kPaintRequest = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-// Asked on every paint; a process keeps the platform it started with.
-bool OnWayland() {
-  static const bool on_wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-  return on_wayland;
-}
 
 TShiftState ShiftOf(const QMouseEvent& e) {
   TShiftState s = 0;
@@ -42,15 +35,16 @@ bool ButtonOf(const QMouseEvent& e, TMouseButton& button) {
 }
 }  // namespace
 
-TWindowLink::TWindowLink(TControl& control, std::unique_ptr<QWidget> widget)
-    : control_(control), windowed_(control.AsWindowed()), widget_(widget.release()) {
+TWindowLink::TWindowLink(std::unique_ptr<TWindowInput> input, std::unique_ptr<QWidget> widget)
+    : input_(std::move(input)), widget_(widget.release()) {
   widget_->installEventFilter(this);
 }
 
 TWindowLink::~TWindowLink() {
   // Stop forwarding first: the dying widget still sends events.
-  if (surface_) surface_->removeEventFilter(this);
-  if (surface_parent_) surface_parent_->removeEventFilter(this);
+  if (drawable_) drawable_->removeEventFilter(this);
+  // The surface's context and palette go before the window they were made for.
+  surface_.reset();
   if (widget_) {
     widget_->removeEventFilter(this);
     delete widget_.data();
@@ -58,41 +52,15 @@ TWindowLink::~TWindowLink() {
 }
 
 QWidget* TWindowLink::Widget() const { return widget_; }
-QWindow* TWindowLink::Surface() const { return surface_; }
+TGLSurface* TWindowLink::Surface() const { return surface_.get(); }
 
-void TWindowLink::SetSurface(QWindow* surface) {
-  surface_ = surface;
-  if (surface_) surface_->installEventFilter(this);
+void TWindowLink::SetSurface(std::unique_ptr<TGLSurface> surface) {
+  surface_ = std::move(surface);
+  drawable_ = surface_ ? surface_->Drawable() : nullptr;
+  if (drawable_) drawable_->installEventFilter(this);
 }
 
-bool TWindowLink::CanDraw() const {
-  if (!surface_) return true;
-  // Qt's Wayland platform never reports the surface of a child window (a
-  // subsurface) exposed, yet the compositor shows what is drawn and swapped on
-  // it: there a realised surface takes frames while it is visible.
-  if (OnWayland()) return surface_->handle() && surface_->isVisible();
-  return surface_->isExposed();
-}
-
-// Qt shows a hidden top-level window's children before the window itself has
-// a Wayland surface again, so a child window shown then gets no subsurface and
-// shows nothing, ever. Once the parent is on screen again, the own surface is
-// shown anew, which makes its subsurface (and asks for a paint).
-void TWindowLink::WatchSurfaceParent() {
-  QWindow* parent = surface_ ? surface_->parent() : nullptr;
-  if (parent == surface_parent_ || !OnWayland()) return;
-  if (surface_parent_) surface_parent_->removeEventFilter(this);
-  surface_parent_ = parent;
-  parent_was_hidden_ = false;
-  if (surface_parent_) surface_parent_->installEventFilter(this);
-}
-
-void TWindowLink::ShowSurfaceAnew() {
-  parent_was_hidden_ = false;
-  if (!surface_ || !surface_->isVisible()) return;
-  surface_->hide();
-  surface_->show();
-}
+bool TWindowLink::CanDraw() const { return !surface_ || surface_->CanDraw(); }
 
 void TWindowLink::RequestPaint() {
   if (paint_pending_) return;
@@ -105,36 +73,28 @@ bool TWindowLink::event(QEvent* event) {
   paint_pending_ = false;
   // An own surface that is not on screen has nothing to show; it asks again
   // once it can.
-  if (windowed_ && CanDraw()) windowed_->InputPaint();
+  if (CanDraw()) input_->Paint();
   return true;
 }
 
 bool TWindowLink::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == surface_parent_) {
-    // Only its coming and going: its input and focus belong to other controls.
-    if (event->type() == QEvent::Hide) parent_was_hidden_ = true;
-    if (event->type() == QEvent::Expose && parent_was_hidden_ && surface_parent_->isExposed()) ShowSurfaceAnew();
-    return false;
-  }
   switch (event->type()) {
     case QEvent::Show:
-      if (watched == surface_) WatchSurfaceParent();
-      [[fallthrough]];
     case QEvent::Expose:
-      if (watched == surface_ && CanDraw()) RequestPaint();
+      if (watched == drawable_ && CanDraw()) RequestPaint();
       break;
     case QEvent::Resize:
-      if (watched == surface_) RequestPaint();
+      if (watched == drawable_) RequestPaint();
       [[fallthrough]];
     case QEvent::Move:
-      if (watched == widget_) control_.InputGeometryChanged();
+      if (watched == widget_) input_->GeometryChanged();
       break;
     case QEvent::Paint:
       // A plain window painted by Qt (shown, uncovered): the paint cycle runs inside it.
-      if (watched == widget_ && windowed_ && !surface_) windowed_->InputPaint();
+      if (watched == widget_ && !surface_) input_->Paint();
       break;
-    case QEvent::FocusIn: control_.InputFocus(true); break;
-    case QEvent::FocusOut: control_.InputFocus(false); break;
+    case QEvent::FocusIn: input_->Focus(true); break;
+    case QEvent::FocusOut: input_->Focus(false); break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
@@ -150,17 +110,17 @@ void TWindowLink::ForwardInput(QEvent* event) {
   const TShiftState shift = ShiftOf(e);
   TMouseButton button{};
   switch (event->type()) {
-    case QEvent::MouseMove: control_.InputMouseMove(shift, p.x(), p.y()); break;
+    case QEvent::MouseMove: input_->MouseMove(shift, p.x(), p.y()); break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-      if (ButtonOf(e, button)) control_.InputMouseDown(button, shift, p.x(), p.y());
+      if (ButtonOf(e, button)) input_->MouseDown(button, shift, p.x(), p.y());
       break;
     case QEvent::MouseButtonRelease:
       if (ButtonOf(e, button)) {
-        control_.InputMouseUp(button, shift, p.x(), p.y());
+        input_->MouseUp(button, shift, p.x(), p.y());
         // A click is a left press and release inside the control.
         const QSize size = widget_ ? widget_->size() : QSize();
-        if (button == TMouseButton::mbLeft && QRect(QPoint(0, 0), size).contains(p)) control_.InputClick();
+        if (button == TMouseButton::mbLeft && QRect(QPoint(0, 0), size).contains(p)) input_->Click();
       }
       break;
     default: break;

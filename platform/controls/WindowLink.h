@@ -1,7 +1,8 @@
 // The live side of a control's widget (internal to the controls library).
 //
 // A link owns the widget that shows a control, forwards the widget's input and
-// geometry to the control, and carries the windowed control's paint requests:
+// geometry to the control through the control's TWindowInput (it knows no
+// control class), and carries the windowed control's paint requests:
 // a request posts one event that the next turn of the event loop serves, and
 // requests made before then merge into it. A window with its own native
 // surface (CS_OWNDC) is painted only while that surface can show a frame
@@ -12,24 +13,27 @@
 #include <QPointer>
 #include <memory>
 
+#include "platform/controls/WindowInput.h"
+
 class QEvent;
 class QWidget;
 class QWindow;
-class TControl;
-class TWinControl;
+class TGLSurface;
 
 class TWindowLink final : public QObject {
  public:
-  // Tells `control` what `widget` sees through the control's Input* hooks.
-  TWindowLink(TControl& control, std::unique_ptr<QWidget> widget);
+  // Tells `input` what `widget` sees.
+  TWindowLink(std::unique_ptr<TWindowInput> input, std::unique_ptr<QWidget> widget);
   ~TWindowLink() override;
 
   QWidget* Widget() const;
-  // The native surface of a CS_OWNDC window, when there is one.
-  QWindow* Surface() const;
-  void SetSurface(QWindow* surface);
-  // Whether a frame drawn on the own surface now reaches the screen; true
-  // for a window without one (Qt paints it).
+  // The GL surface of a CS_OWNDC window, when there is one. The link owns it
+  // and drops it before the widget that contains its drawable.
+  TGLSurface* Surface() const;
+  void SetSurface(std::unique_ptr<TGLSurface> surface);
+  // Whether a frame drawn on the own surface now reaches the screen (the
+  // surface knows its platform's rule); true for a window without one (Qt
+  // paints it).
   bool CanDraw() const;
 
   void RequestPaint();
@@ -41,16 +45,11 @@ class TWindowLink final : public QObject {
 
  private:
   void ForwardInput(QEvent* event);
-  void WatchSurfaceParent();
-  void ShowSurfaceAnew();
 
-  TControl& control_;
-  // The control again when it is windowed, for the paint cycle.
-  TWinControl* windowed_;
+  std::unique_ptr<TWindowInput> input_;
   QPointer<QWidget> widget_;
-  QPointer<QWindow> surface_;
-  // Wayland: the window whose surface the own surface's subsurface belongs to.
-  QPointer<QWindow> surface_parent_;
-  bool parent_was_hidden_ = false;
+  std::unique_ptr<TGLSurface> surface_;
+  // The surface's drawable, whose showing, exposure and size ask for paints.
+  QPointer<QWindow> drawable_;
   bool paint_pending_ = false;
 };

@@ -1,8 +1,8 @@
-// The GL binding of a windowed control: device context, pixel format,
-// rendering context, binding and swap, over Qt's QWindow and QOpenGLContext.
+// The GL binding under a surface (Surface.h): pixel format, rendering
+// context, binding and swap, over Qt's QWindow and QOpenGLContext.
 //
 //   device context   the window's own native surface (a CS_OWNDC window),
-//                    the same for the window's whole life
+//                    the same for the window's whole life; TGLSurface makes it
 //   pixel format     a descriptor mapped to the QSurfaceFormat that the
 //                    surface is realised with; set once per window, before
 //                    the native surface exists
@@ -18,20 +18,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/gl/PixelFormat.h"
 #include "platform/model/Export.h"
+#include "platform/x11/PixelFormat.h"
 
 class QOpenGLContext;
 class QWindow;
-class TWinControl;
 
 // The device context: non-owning, the window owns its surface.
 using TDeviceContext = QWindow*;
-
-// The own surface of the control's window; null when the window has none.
-OGL_EXPORT TDeviceContext GetDeviceContext(const TWinControl& control);
-// An own surface is never given back; this only forgets it.
-OGL_EXPORT void ReleaseDeviceContext(TDeviceContext& dc);
 
 // A chosen pixel format: the surface format to realise the surface with, and
 // the pixel type asked for, which the surface format cannot express.
@@ -55,10 +49,11 @@ class OGL_EXPORT TRenderingContext {
   TRenderingContext(TRenderingContext&&) noexcept;
   TRenderingContext& operator=(TRenderingContext&&) noexcept;
 
-  // A context for `dc`'s format; empty when the GL implementation refuses,
-  // and for a colour-index format, which no Qt GL context provides (an RGBA
-  // context in its place would report a failed request as a success).
-  static TRenderingContext Create(TDeviceContext dc);
+  // A context for `dc`, realised with `format`; empty when the GL
+  // implementation refuses, and for a colour-index format, which no Qt GL
+  // context provides (an RGBA context in its place would report a failed
+  // request as a success).
+  static TRenderingContext Create(TDeviceContext dc, const TPixelFormat& format);
 
   explicit operator bool() const { return context_ != nullptr; }
   QOpenGLContext* Get() const { return context_.get(); }
@@ -74,9 +69,6 @@ class OGL_EXPORT TRenderingContext {
  private:
   std::unique_ptr<QOpenGLContext> context_;
 };
-
-// The dynamic property of a realised surface that holds its pixel type.
-extern OGL_EXPORT const char* const kPixelTypeProperty;
 
 // Shows the back buffer of `dc`, drawn with the current context.
 OGL_EXPORT void SwapBuffers(TDeviceContext dc);

@@ -1,5 +1,4 @@
 #include <QOpenGLContext>
-#include <QVariant>
 #include <QWindow>
 
 #include "platform/gl/GLBinding.h"
@@ -9,10 +8,10 @@ TRenderingContext::~TRenderingContext() = default;
 TRenderingContext::TRenderingContext(TRenderingContext&&) noexcept = default;
 TRenderingContext& TRenderingContext::operator=(TRenderingContext&&) noexcept = default;
 
-TRenderingContext TRenderingContext::Create(TDeviceContext dc) {
+TRenderingContext TRenderingContext::Create(TDeviceContext dc, const TPixelFormat& format) {
   TRenderingContext rc;
   if (!dc || !dc->handle()) return rc;
-  if (dc->property(kPixelTypeProperty).toUInt() == PFD_TYPE_COLORINDEX) return rc;
+  if (format.PixelType == PFD_TYPE_COLORINDEX) return rc;
   auto context = std::make_unique<QOpenGLContext>();
   context->setFormat(dc->format());
   if (context->create()) rc.context_ = std::move(context);

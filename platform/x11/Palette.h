@@ -12,9 +12,9 @@
 // Windows calls, the steps report nothing.
 #pragma once
 
-#include "platform/gl/PixelFormat.h"
 #include "platform/model/Export.h"
 #include "platform/x11/NativeWindow.h"
+#include "platform/x11/PixelFormat.h"
 
 class OGL_EXPORT TPalette {
  public:

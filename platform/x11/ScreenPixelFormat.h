@@ -10,8 +10,8 @@
 //     described by its channel masks.
 #pragma once
 
-#include "platform/gl/PixelFormat.h"
 #include "platform/model/Export.h"
+#include "platform/x11/PixelFormat.h"
 
 // Describes the colour organisation of the application's X screen. It needs no
 // window, so a view can ask before its native surface exists. Without an X

@@ -1,9 +1,9 @@
-// The GL binding's answers for requests the GL implementation can or cannot meet.
+// The GL surface's answers for requests the GL implementation can or cannot meet.
 #include <gtest/gtest.h>
 
 #include <QWindow>
 
-#include "platform/gl/GLBinding.h"
+#include "platform/gl/Surface.h"
 
 namespace {
 
@@ -27,12 +27,13 @@ TEST(GLBinding, AContextIsMadeOnlyForWhatWasAskedFor) {
   // A colour-index request must not come back as an RGBA context that looks like success.
   for (const Case& c : {Case{"rgba", PFD_TYPE_RGBA, true}, Case{"colour index", PFD_TYPE_COLORINDEX, false}}) {
     SCOPED_TRACE(c.name);
-    QWindow surface;
-    surface.resize(16, 16);
-    ASSERT_TRUE(SetPixelFormat(&surface, ChoosePixelFormat(Request(c.pixel_type))));
-    EXPECT_FALSE(SetPixelFormat(&surface, ChoosePixelFormat(Request(PFD_TYPE_RGBA))))
+    TGLSurface surface;
+    surface.Drawable()->resize(16, 16);
+    ASSERT_TRUE(surface.SetPixelFormat(ChoosePixelFormat(Request(c.pixel_type))));
+    EXPECT_FALSE(surface.SetPixelFormat(ChoosePixelFormat(Request(PFD_TYPE_RGBA))))
         << "a surface gets its pixel format once";
-    const TRenderingContext rc = TRenderingContext::Create(&surface);
-    EXPECT_EQ(static_cast<bool>(rc), c.context);
+    EXPECT_EQ(surface.PixelFormat().PixelType, c.pixel_type) << "the pixel type it was realised with";
+    EXPECT_EQ(surface.CreateContext(), c.context);
+    EXPECT_EQ(static_cast<bool>(surface.Context()), c.context);
   }
 }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/gl/PixelFormat.h"
+#include "platform/x11/PixelFormat.h"
 
 inline TPixelFormatDescriptor Layout(std::uint32_t flags, std::uint8_t pixelType, std::uint8_t colorBits,
                                      std::uint8_t redBits, std::uint8_t redShift, std::uint8_t greenBits,

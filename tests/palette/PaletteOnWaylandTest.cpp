@@ -54,7 +54,7 @@ class TPaletteView : public TOGLView {
     ++frames;
     TOGLView::RenderFrame();
   }
-  bool HasPalette() const { return static_cast<bool>(PaletteHandle); }
+  bool HasPalette() const { return PaletteHandle() != 0; }
 };
 
 TEST_F(PaletteOnWayland, ViewDrawsWithoutPaletteAndPaletteNewsOnlyRepaint) {

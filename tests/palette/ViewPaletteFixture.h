@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "components/OGLView.h"
+#include "platform/x11/NativeWindow.h"
 #include "tests/palette/X11Support.h"
 #include "tests/support/GLDriver.h"
 
@@ -35,7 +36,7 @@ class TPaletteView : public TOGLView {
     return TOGLView::SystemPaletteChanged(foreground);
   }
 
-  unsigned long Colormap() const { return PaletteHandle.Colormap(); }
+  unsigned long Colormap() const { return PaletteHandle(); }
   TNativeWindow ViewWindow() const { return OwnSurface()->winId(); }
 };
 

@@ -39,8 +39,8 @@ class TCountingView : public TOGLView {
     read_back = CaptureFrame();  // draws this same frame, through this override again
     frames = counted;
   }
-  const TRenderingContext& Context() const { return RCHandle; }
-  TDeviceContext Surface() const { return DCHandle; }
+  const TRenderingContext& Context() const { return RCHandle(); }
+  TDeviceContext Surface() const { return DCHandle(); }
 };
 
 // The parent of the views: a windowed control inside a shown top-level widget.

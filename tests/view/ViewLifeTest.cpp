@@ -5,6 +5,7 @@
 #include <QOpenGLContext>
 #include <QPointer>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,61 @@ TEST_F(ViewTest, RequestsBeforeThePaintMergeIntoOneFrame) {
   EXPECT_EQ(view->frames, frames + 1);
   Pump();
   EXPECT_EQ(view->frames, frames + 1);
+}
+
+// What a listener of the view's change event hears: the part, the setting's
+// name, and whether the view's repaint request (which makes the window) came first.
+struct TChangeLog {
+  struct TEntry {
+    TViewPart part;
+    std::string setting;
+    bool requested_first;
+    friend bool operator==(const TEntry&, const TEntry&) = default;
+  };
+  TOGLView* view = nullptr;
+  std::vector<TEntry> entries;
+  void Hear(TObject* /*sender*/, TViewPart part, const char* setting) {
+    entries.push_back({part, setting, view->HandleAllocated()});
+  }
+};
+
+TEST_F(ViewTest, EachChangeIsAnnouncedOnceWithItsPartAfterItsRequest) {
+  TOGLCamera camera(nullptr);
+  TOGLFog fog;
+  fog.SetDensity(0.25f);
+  fog.SetEnabled(true);
+  using E = TChangeLog::TEntry;
+  struct Case {
+    const char* what;
+    std::function<void(TOGLView&)> change;
+    std::vector<E> heard;
+  };
+  const Case cases[] = {
+      {"own setting", [](TOGLView& v) { v.SetLighting(true); }, {E{TViewPart::Setting, "Lighting", false}}},
+      {"own setting, the same value", [](TOGLView& v) { v.SetLighting(false); }, {}},
+      {"ambient colour",
+       [](TOGLView& v) { v.ColorAmbient()->SetColor(0x123456); },
+       {E{TViewPart::ColorAmbient, "", true}}},
+      {"coordinates", [](TOGLView& v) { v.Coordinates()->SetLength(3.0f); }, {E{TViewPart::Coordinates, "", true}}},
+      {"fog copied whole", [&](TOGLView& v) { v.SetFog(&fog); }, {E{TViewPart::Fog, "", true}}},
+      {"another camera", [&](TOGLView& v) { v.SetCamera(&camera); }, {E{TViewPart::Camera, "", true}}},
+      {"camera setting",
+       [&](TOGLView& v) {
+         v.SetCamera(&camera);
+         camera.Position()->PutZ(7.0f);
+       },
+       {E{TViewPart::Camera, "", true}, E{TViewPart::Camera, "", true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TCountingView* view = NewView();
+    TChangeLog log{view, {}};
+    view->SetOnViewChange(TViewChangeEvent::Bind<&TChangeLog::Hear>(&log));
+    c.change(*view);
+    EXPECT_EQ(log.entries, c.heard);
+    delete view;
+    host.DestroyHandle();
+  }
 }
 
 TEST_F(ViewTest, ObjectPropertiesCopyIntoTheOwnObjects) {

@@ -1,8 +1,10 @@
 // How a window's device organises colour, in the terms the view's palette
 // uses: pixel-format descriptors, their flags, and logical palette entries.
-// The window system describes its devices in these terms
-// (platform/x11/ScreenPixelFormat.h); this header has no X11 or Qt types, so
-// pure code can use the descriptions.
+// The X11 layer describes the screen in these terms (ScreenPixelFormat.h) and
+// the GL surface asks for its format in them; the header has no X11 or Qt
+// types, so pure code can use the descriptions. It sits here, at the bottom of
+// the window-system layers, so that neither platform/x11 nor platform/gl
+// includes the other in a circle.
 #pragma once
 
 #include <array>

@@ -1,15 +1,6 @@
-#include <QVariant>
 #include <QWindow>
 
-#include "platform/controls/WinControl.h"
 #include "platform/gl/GLBinding.h"
-
-TDeviceContext GetDeviceContext(const TWinControl& control) { return control.OwnSurface(); }
-
-void ReleaseDeviceContext(TDeviceContext& dc) { dc = nullptr; }
-
-// Where a realised surface keeps the pixel type it was asked for.
-const char* const kPixelTypeProperty = "oglPixelType";
 
 TPixelFormat ChoosePixelFormat(const TPixelFormatDescriptor& d) {
   QSurfaceFormat f;
@@ -35,7 +26,6 @@ bool SetPixelFormat(TDeviceContext dc, const TPixelFormat& format) {
   if (!dc || dc->handle()) return false;
   dc->setSurfaceType(QSurface::OpenGLSurface);
   dc->setFormat(format.Surface);
-  dc->setProperty(kPixelTypeProperty, static_cast<unsigned>(format.PixelType));
   dc->create();
   return dc->handle() != nullptr;
 }

@@ -1,0 +1,159 @@
+// The widget's settings files: save, load and the check of what a file may hold.
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "components/OGLViewWidgetParts.h"
+#include "platform/storedform/ComponentReader.h"
+#include "platform/storedform/ComponentWriter.h"
+#include "platform/storedform/DescriptionFile.h"
+#include "platform/storedform/StoredForm.h"
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  return QLatin1String(a.data(), qsizetype(a.size()))
+             .compare(QLatin1String(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
+}
+
+// The view's values that are scene settings; its control values (bounds,
+// visibility, events) belong to the widget, and its camera is always its own.
+bool IsViewSetting(std::string_view dotted_name) {
+  static constexpr std::array<std::string_view, 11> kSettings = {
+      "ColorAmbient", "Antialiasing", "BackgroundColor",       "Coordinates", "CullFace",  "Dithering",
+      "Fog",          "Lighting",     "PerspectiveCorrection", "PolygonMode", "ShadeModel"};
+  const std::string_view head = dotted_name.substr(0, dotted_name.find('.'));
+  return std::any_of(kSettings.begin(), kSettings.end(), [&](std::string_view s) { return SameName(head, s); });
+}
+
+// Runs a settings file operation; a failure becomes one line naming the file
+// (and for a malformed description the place in it: "path:line:column: ...").
+template <class F>
+bool SettingsFile(const QString& path, QString& error, F&& operation) {
+  try {
+    operation();
+  } catch (const EReadError& e) {
+    error = path + (e.Position().IsText ? ":" : ": ") + QString::fromStdString(e.what());
+    return false;
+  } catch (const EFileError& e) {
+    error = path + ": " + QString::fromStdString(e.Problem());
+    return false;
+  } catch (const std::exception& e) {
+    error = path + ": " + QString::fromStdString(e.what());
+    return false;
+  }
+  error.clear();
+  return true;
+}
+
+}  // namespace
+
+DEFINE_CLASS_INFO(TOGLWidgetSettings, TComponent, TProperties{})
+
+namespace {
+
+// A settings file of one widget: its view's scene settings and its camera.
+class TWidgetSettingsFile {
+ public:
+  explicit TWidgetSettingsFile(TOGLViewWidgetParts& parts)
+      : root(parts.root), parts_(parts), quiet_(parts.announcer.quiet) {}
+
+  void Save(const QString& path) {
+    TStoredObject description = DescribeComponent(root);
+    for (TStoredObject& child : description.Children) {
+      if (SameName(child.Name, kViewName))
+        std::erase_if(child.Entries, [](const TStoredEntry& e) { return !IsViewSetting(e.Name); });
+    }
+    const bool binary = QFileInfo(path).suffix().compare("bin", Qt::CaseInsensitive) == 0;
+    // Replaces the old file only once the new one is whole on disk.
+    WriteDescriptionFile(QFile::encodeName(path).toStdString(),
+                         binary ? TDescriptionFormat::Binary : TDescriptionFormat::Text,
+                         [&](TDescriptionSink& out) { Replay(description, out); });
+  }
+
+  void Load(const QString& path) {
+    const std::string data = ReadDescriptionFile(QFile::encodeName(path).toStdString());
+    const QVariantList before = Values();
+    ++quiet_;
+    try {
+      // Each value applied as it is read, through the filter: no tree of the file.
+      ApplyDescription(
+          [&](TDescriptionSink& reader) {
+            TSettingsFilter filter(reader);
+            ParseDescription(data, filter);
+          },
+          root);
+    } catch (...) {
+      Restore(before);
+      --quiet_;
+      throw;
+    }
+    --quiet_;
+    Repaint();
+    Announce();
+  }
+
+ private:
+  QVariantList Values() const { return parts_.announcer.Values(); }
+  void Restore(const QVariantList& values) { parts_.announcer.Restore(values); }
+  void Repaint() { parts_.Repaint(); }
+  bool Announce() { return parts_.announcer.Announce(); }
+
+  // A settings description holds the view's scene settings and the camera,
+  // nothing else: refused as it is read, before the reader gets it.
+  class TSettingsFilter final : public TDescriptionSink {
+   public:
+    explicit TSettingsFilter(TDescriptionSink& reader) : reader_(reader) {}
+
+    void BeginObject(std::string_view class_name, std::string_view name, const TSourcePos& pos) override {
+      ++depth_;
+      if (depth_ == 2) {
+        in_view_ = SameName(name, kViewName) && class_name == "TOGLView";
+        const bool is_camera = SameName(name, kCameraName) && class_name == "TOGLCamera";
+        if (!in_view_ && !is_camera)
+          throw EReadError(TReadErrorCode::WrongRootClass, pos,
+                           "Object " + std::string(name) + ": " + std::string(class_name) + " is not a view setting");
+        object_ = name;
+      } else if (depth_ > 2) {
+        throw EReadError(TReadErrorCode::WrongRootClass, pos, "Object " + object_ + " holds no objects");
+      }
+      reader_.BeginObject(class_name, name, pos);
+    }
+    void Value(std::string_view name, const TStoredValue& value, const TSourcePos& pos) override {
+      if (depth_ == 2 && in_view_) {
+        if (SameName(name, "Camera")) return;  // the widget's view keeps its own camera
+        if (!IsViewSetting(name))
+          throw EReadError(TReadErrorCode::UnknownProperty, pos, std::string(name) + " is not a view setting");
+      }
+      reader_.Value(name, value, pos);
+    }
+    void EndObject() override {
+      --depth_;
+      reader_.EndObject();
+    }
+
+   private:
+    TDescriptionSink& reader_;
+    int depth_ = 0;
+    bool in_view_ = false;
+    std::string object_;
+  };
+
+  TOGLWidgetSettings& root;
+  TOGLViewWidgetParts& parts_;
+  int& quiet_;
+};
+
+}  // namespace
+
+bool OGLViewWidget::saveSettings(const QString& path) {
+  return SettingsFile(path, d_->error, [&] { TWidgetSettingsFile(*d_).Save(path); });
+}
+
+bool OGLViewWidget::loadSettings(const QString& path) {
+  return SettingsFile(path, d_->error, [&] { TWidgetSettingsFile(*d_).Load(path); });
+}
+
+QString OGLViewWidget::errorString() const { return d_->error; }
