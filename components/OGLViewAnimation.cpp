@@ -42,7 +42,6 @@ TPacing g_swap_pacing = TPacing::Unknown;
 
 constexpr int kMeasuredFrames = 6;
 constexpr std::int64_t kOverdue = 250'000'000;  // ns
-constexpr int kBackstopMs = 1000;
 
 }  // namespace
 
@@ -96,9 +95,6 @@ class TFramePacer final : public QObject {
     switch (pacing_) {
       case TPacing::FrameCallbacks:
         if (surface_) surface_->requestUpdate();
-        // Should the update never come (a request lost with a surface), a
-        // frame a second keeps the animation alive; a hidden view sleeps.
-        timer_.start(kBackstopMs);
         break;
       case TPacing::Swap: Paced(now); break;
       case TPacing::Unknown: Measure(now); break;
