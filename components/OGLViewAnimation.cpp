@@ -169,7 +169,8 @@ class TFramePacer final : public QObject {
     if (last_paced_ >= 0) measured_.push_back(now - last_paced_);
     last_paced_ = now;
     if (static_cast<int>(measured_.size()) >= kMeasuredFrames) {
-      const bool waits = Median(measured_) * 4 > Period() * 3;
+      // Vsync gives whole periods; a slow frame that does not wait gives less.
+      const bool waits = Median(measured_) * 10 > Period() * 9;
       measured_.clear();
       if (!waits) {
         g_swap_pacing = pacing_ = TPacing::Timer;
