@@ -42,6 +42,9 @@ TPacing g_swap_pacing = TPacing::Unknown;
 
 constexpr int kMeasuredFrames = 6;
 constexpr std::int64_t kOverdue = 250'000'000;  // ns
+// Before the first frame callback: 50, 100, ... 1600 ms, then no more.
+constexpr int kBackstopFirstMs = 50;
+constexpr int kBackstopLastMs = 1600;
 
 }  // namespace
 
@@ -56,6 +59,7 @@ class TFramePacer final : public QObject {
 
   void Start() {
     pacing_ = ChoosePacing();
+    RestartBackstop();
     last_frame_ = -1;
     last_paced_ = -1;
     measured_.clear();
@@ -95,6 +99,14 @@ class TFramePacer final : public QObject {
     switch (pacing_) {
       case TPacing::FrameCallbacks:
         if (surface_) surface_->requestUpdate();
+        // Until the first update comes, the compositor may not know the
+        // surface yet (or Qt lost the request with a surface shown anew): a
+        // few frames on a slowing timer start the rhythm. Once updates have
+        // come, none is drawn without one, so a covered surface draws nothing.
+        if (!updates_seen_ && backstop_ms_ <= kBackstopLastMs) {
+          timer_.start(backstop_ms_);
+          backstop_ms_ *= 2;
+        }
         break;
       case TPacing::Swap: Paced(now); break;
       case TPacing::Unknown: Measure(now); break;
@@ -106,10 +118,16 @@ class TFramePacer final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != surface_ || !view_.Animating() || pacing_ != TPacing::FrameCallbacks) return false;
     switch (event->type()) {
-      case QEvent::UpdateRequest: Tick(); break;
+      case QEvent::UpdateRequest:
+        updates_seen_ = true;
+        Tick();
+        break;
       // A surface shown anew has a new Wayland surface, and the update asked
       // of the old one never comes: start again with a frame.
-      case QEvent::Show: Soon(); break;
+      case QEvent::Show:
+        RestartBackstop();
+        Soon();
+        break;
       default: break;
     }
     return false;
@@ -137,6 +155,11 @@ class TFramePacer final : public QObject {
   }
 
   void Soon() { timer_.start(0); }
+
+  void RestartBackstop() {
+    updates_seen_ = false;
+    backstop_ms_ = kBackstopFirstMs;
+  }
 
   static std::int64_t Median(std::vector<std::int64_t> values) {
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
@@ -221,7 +244,9 @@ class TFramePacer final : public QObject {
   std::int64_t next_due_ = -1;
   std::int64_t last_frame_ = -1;
   std::int64_t last_paced_ = -1;
-  std::int64_t drawing_ = 0;  // ns the last frame took
+  std::int64_t drawing_ = 0;   // ns the last frame took
+  bool updates_seen_ = false;  // an update came since the surface was shown
+  int backstop_ms_ = 0;
   bool ticking_ = false;
   bool asleep_ = false;
   bool frame_seen_ = false;
