@@ -5,6 +5,8 @@
 // capture in OGLViewCapture.cpp.
 #include "components/OGLView.h"
 
+#include "components/OGLNavigation.h"
+
 DEFINE_CLASS_INFO(TOGLView, TCustomControl,
                   TProperties{
                       published::Object<&TOGLView::ColorAmbient, &TOGLView::SetColorAmbient>("ColorAmbient"),
@@ -39,6 +41,10 @@ DEFINE_CLASS_INFO(TOGLView, TCustomControl,
                       published::Event<&TControl::OnMouseDown, &TControl::SetOnMouseDown>("OnMouseDown"),
                       published::Event<&TControl::OnMouseMove, &TControl::SetOnMouseMove>("OnMouseMove"),
                       published::Event<&TControl::OnMouseUp, &TControl::SetOnMouseUp>("OnMouseUp"),
+                      published::Event<&TControl::OnDblClick, &TControl::SetOnDblClick>("OnDblClick"),
+                      published::Event<&TControl::OnMouseWheel, &TControl::SetOnMouseWheel>("OnMouseWheel"),
+                      published::Event<&TControl::OnKeyDown, &TControl::SetOnKeyDown>("OnKeyDown"),
+                      published::Event<&TControl::OnKeyUp, &TControl::SetOnKeyUp>("OnKeyUp"),
                   })
 
 TOGLView::TOGLView(TComponent* owner) : TCustomControl(owner) {
@@ -54,6 +60,7 @@ TOGLView::TOGLView(TComponent* owner) : TCustomControl(owner) {
 
 TOGLView::~TOGLView() {
   BeginDestruction();
+  navigation_ = nullptr;  // told of the destruction through its free notification
   LeaveCamera();
   color_ambient_.reset();
   coordinates_.reset();
@@ -124,6 +131,39 @@ void TOGLView::Notification(TComponent* component, TOperation operation) {
   // Never make a window from here: this runs inside the camera's destruction.
   if (HandleAllocated()) Invalidate();
   Announce(TViewPart::Camera);
+}
+
+// --- Input
+
+void TOGLView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (navigation_) navigation_->MouseDown(button, shift, x, y);
+  TCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TOGLView::MouseMove(TShiftState shift, int x, int y) {
+  if (navigation_) navigation_->MouseMove(shift, x, y);
+  TCustomControl::MouseMove(shift, x, y);
+}
+
+void TOGLView::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (navigation_) navigation_->MouseUp(button, shift, x, y);
+  TCustomControl::MouseUp(button, shift, x, y);
+}
+
+void TOGLView::MouseWheel(TShiftState shift, int angle, int pixel, int x, int y) {
+  if (navigation_) navigation_->MouseWheel(shift, angle, pixel);
+  TCustomControl::MouseWheel(shift, angle, pixel, x, y);
+}
+
+void TOGLView::KeyDown(TKey key, TShiftState shift) {
+  if (navigation_) navigation_->KeyDown(key, shift);
+  TCustomControl::KeyDown(key, shift);
+}
+
+void TOGLView::DoExit() {
+  // A drag does not outlive the focus: its release may never come.
+  if (navigation_) navigation_->CancelDrag();
+  TCustomControl::DoExit();
 }
 
 // --- Repaint requests

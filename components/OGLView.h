@@ -21,9 +21,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "components/OGLCam.h"
 #include "components/OGLClass.h"
+#include "components/OGLNavigationMath.h"
 #include "platform/controls/CustomControl.h"
 #include "platform/gl/Surface.h"
 #include "platform/model/Export.h"
@@ -42,6 +45,7 @@ enum class TViewPart : std::uint8_t {
 // that changed, or "" for the other parts)
 using TViewChangeEvent = TEvent<TObject*, TViewPart, const char*>;
 
+class TOGLNavigation;
 class TFramePacer;
 
 // The size of the view's drawable, in device pixels, for OnResizeScene.
@@ -152,6 +156,21 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   // is too large to hold.
   QImage CaptureFrame();
 
+  // Picking (OGLViewPick.cpp), at (x, y) of the client area in logical pixels.
+  // The world point drawn at that pixel's centre in the last frame: the depth
+  // buffer read there, unprojected with that frame's camera. Nothing where the
+  // last frame drew only the background, or when there was no frame.
+  std::optional<TPoint3D> WorldPointAt(int x, int y);
+  // The name stack (outermost first) of the nearest object drawn at that
+  // pixel: the frame is drawn once more in GL's selection mode, with nothing
+  // put on screen. OnPaint runs with one name, 0, on the name stack, so
+  // glLoadName replaces it and glPushName nests above it; a stack whose bottom
+  // is that 0 is given without it. Empty where nothing named was drawn.
+  std::vector<std::uint32_t> ObjectAt(int x, int y);
+
+  // The navigation that takes this view's input, if any (TOGLNavigation::SetView).
+  TOGLNavigation* Navigation() const { return navigation_; }
+
   bool HasContext() const { return DCHandle() != nullptr && static_cast<bool>(RCHandle()); }
   bool IsCurrent() const { return HasContext() && RCHandle().IsCurrent(); }
 
@@ -159,6 +178,14 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   void Notification(TComponent* component, TOperation operation) override;
 
  protected:
+  // Input reaches the navigation first, then the events.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseWheel(TShiftState shift, int angle, int pixel, int x, int y) override;
+  void KeyDown(TKey key, TShiftState shift) override;
+  void DoExit() override;
+
   void AdjustWindowParams(TCreateParams& params) override;
   void PaintView() override;
   void WMCreate() override;
@@ -211,6 +238,23 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   void ReleaseScene();
   QSize DrawableSize() const;
 
+
+  friend class TOGLNavigation;
+  // The camera as the last frame applied it, for unprojecting that frame's pixels.
+  struct TFrameCamera {
+    bool valid = false;
+    TEyePose eye;
+    double view_angle = 0.0, view_near = 0.0, view_far = 0.0;
+    float aspect = 1.0f;
+    int width = 0, height = 0;  // the viewport, device pixels
+    double ratio = 1.0;
+  };
+  // The pixel a selection-mode frame picks at, window coordinates of the viewport.
+  struct TPickPixel {
+    double x = 0.0, y = 0.0;
+  };
+  void BeginSelection();
+  void EndSelection();
   // A setting of the view's own was stored: repaint, then announce.
   void SettingChanged(const char* name);
   void Announce(TViewPart part, const char* setting = "") { on_view_change_(this, part, setting); }
@@ -239,6 +283,12 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   // and DestroyContext); the window owns it.
   TGLSurface* surface_ = nullptr;
   QImage* capture_ = nullptr;  // where CaptureFrame wants the frame, while it draws one
+  TFrameCamera frame_camera_;
+  std::optional<TPickPixel> pick_;  // set while ObjectAt draws its frame
+  // GL's selection buffer: kept while the view lives, as GL keeps its address.
+  std::vector<std::uint32_t> selection_buffer_;
+  std::vector<std::uint32_t> selection_;  // the names of the nearest hit of the last picking frame
+  TOGLNavigation* navigation_ = nullptr;
   // Animation.
   bool animating_ = false;
   bool swapped_ = false;  // the frame just drawn reached its swap

@@ -41,10 +41,16 @@ void TOGLView::RenderFrame() {
     MakeCurrent(false);
     return;
   }
-  glClear(GL_DEPTH_BUFFER_BIT);
-  const TRGB background = Rgb(background_color_);
-  glClearColor(background[0], background[1], background[2], 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
+  // A picking frame draws no pixels: it leaves the buffers as they are.
+  if (pick_) {
+    BeginSelection();
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const TRGB background = Rgb(background_color_);
+    glClearColor(background[0], background[1], background[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (!pick_) frame_camera_.valid = false;  // ApplyCamera takes the frame's camera
   if (camera_) {
     ApplyCamera();
 
@@ -92,6 +98,11 @@ void TOGLView::RenderFrame() {
     EnableIf(GL_LIGHTING, lighting_);
     on_paint_(this);
   }
+  if (pick_) {
+    EndSelection();
+    MakeCurrent(false);
+    return;
+  }
   if (capture_) ReadCapture();
   surface_->SwapBuffers();
   swapped_ = true;
@@ -109,6 +120,11 @@ void TOGLView::ApplyCamera() {
   glLoadIdentity();
   // With no height the viewport has no pixels; any finite aspect serves.
   const float aspect = height != 0 ? static_cast<float>(static_cast<double>(width) / height) : 1.0f;
+  // Picking narrows the view volume to one pixel, ahead of the whole camera.
+  if (pick_) {
+    GLint viewport[4] = {0, 0, width, height};
+    gluPickMatrix(pick_->x, pick_->y, 1.0, 1.0, viewport);
+  }
   gluPerspective(camera_->ViewAngle(), aspect, camera_->ViewNear(), camera_->ViewFar());
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
@@ -119,6 +135,17 @@ void TOGLView::ApplyCamera() {
   glRotatef(rotation.Z(), 0.0f, 0.0f, 1.0f);
   glRotatef(rotation.X(), 1.0f, 0.0f, 0.0f);
   glRotatef(rotation.Y(), 0.0f, 1.0f, 0.0f);
+  if (!pick_) {
+    frame_camera_ = {true,
+                     {{position.X(), position.Y(), position.Z()}, {rotation.X(), rotation.Y(), rotation.Z()}},
+                     camera_->ViewAngle(),
+                     camera_->ViewNear(),
+                     camera_->ViewFar(),
+                     aspect,
+                     width,
+                     height,
+                     ratio};
+  }
 }
 
 void TOGLView::DrawCoordinates() {

@@ -4,6 +4,7 @@
 // design mode in OGLViewWidgetDesign.cpp.
 #include "components/OGLViewWidget.h"
 
+#include <QWindow>
 #include <optional>
 
 #include "components/OGLViewWidgetParts.h"
@@ -25,7 +26,7 @@ std::optional<TColor> ToTColor(const QColor& c) {
 
 }  // namespace
 
-TOGLViewWidgetParts::TOGLViewWidgetParts(OGLViewWidget& owner) : widget(owner), announcer(owner) {
+TOGLViewWidgetParts::TOGLViewWidgetParts(OGLViewWidget& owner) : widget(owner), announcer(owner), input(owner) {
   root.SetName("Settings");
   camera = new TOGLCamera(&root);
   camera->SetName(std::string(kCameraName));
@@ -36,12 +37,22 @@ TOGLViewWidgetParts::TOGLViewWidgetParts(OGLViewWidget& owner) : widget(owner), 
   // The view hooks the camera; it makes no window for it yet.
   view->SetCamera(camera);
   view->SetOnViewChange(TViewChangeEvent::Bind<&TOGLViewWidgetParts::ViewChanged>(this));
+  navigation.SetEnabled(false);
+  navigation.Drive(view);
+  navigation.OnTargetChange = TNotifyEvent::Bind<&TOGLViewWidgetParts::TargetChanged>(this);
 }
 
 void TOGLViewWidgetParts::EnsureLive() {
   if (designing || view->HandleAllocated()) return;
   view->SetBounds(0, 0, widget.width(), widget.height());
   view->HandleNeeded();
+  // Input goes to the view's surface; the widget's handlers get it from there,
+  // and the focus the surface's container would take is the widget's.
+  // The surface takes no focus of its own (a window container would clear the
+  // widget's for it): the widget keeps the keyboard, as any widget does.
+  view->OwnSurface()->setFlag(Qt::WindowDoesNotAcceptFocus);
+  input.Watch(view->OwnSurface(), view->Handle());
+  view->Handle()->setFocusProxy(&widget);
   view->InvalidateView();
   view->Handle()->setVisible(true);
 }
@@ -61,12 +72,18 @@ void TOGLViewWidgetParts::ViewChanged(TObject* /*sender*/, TViewPart part, const
   if (designing && (announced || part != TViewPart::Setting)) widget.QWidget::update();
 }
 
+void TOGLViewWidgetParts::TargetChanged(TObject* /*sender*/) {
+  announcer.Announce(TViewPart::Setting, "NavigationTarget");
+}
+
 void TOGLViewWidgetParts::Paint(TObject* /*sender*/) {
   widget.drawScene();
   emit widget.paintScene();
 }
 
 OGLViewWidget::OGLViewWidget(QWidget* parent) : QWidget(parent), d_(std::make_unique<TOGLViewWidgetParts>(*this)) {
+  // A click gives the view the keyboard, and so does Tab.
+  setFocusPolicy(Qt::StrongFocus);
   d_->announcer.TakeShown();
   bindSceneLife();
 }

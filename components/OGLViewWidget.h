@@ -37,6 +37,7 @@
 //                          camera far away
 //   surface                samples 0 (no multisampling), swapInterval 1
 //   animation              animating false
+//   navigation             navigation NoNavigation, navigationTarget (0, 0, 0)
 //
 // QWidget::update() and repaint() draw a frame, through any pointer type:
 // the widget's paint event asks the view for one. Requests made before the
@@ -62,11 +63,14 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
+#include <QPoint>
 #include <QString>
 #include <QSurfaceFormat>
 #include <QVector3D>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "platform/model/Export.h"
 
@@ -110,6 +114,10 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   Q_PROPERTY(double viewNear READ viewNear WRITE setViewNear NOTIFY viewNearChanged)
   Q_PROPERTY(double viewFar READ viewFar WRITE setViewFar NOTIFY viewFarChanged)
   Q_PROPERTY(double viewAngle READ viewAngle WRITE setViewAngle NOTIFY viewAngleChanged)
+  Q_PROPERTY(Navigation navigation READ navigation WRITE setNavigation NOTIFY navigationChanged)
+  // Not in Designer, which has no editor for a vector.
+  Q_PROPERTY(QVector3D navigationTarget READ navigationTarget WRITE setNavigationTarget NOTIFY navigationTargetChanged
+                 DESIGNABLE false)
   // Views of format(): the last of setFormat, setSamples, setSwapInterval wins.
   Q_PROPERTY(int samples READ samples WRITE setSamples NOTIFY samplesChanged)
   Q_PROPERTY(int swapInterval READ swapInterval WRITE setSwapInterval NOTIFY swapIntervalChanged)
@@ -127,6 +135,9 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   Q_ENUM(PolygonMode)
   enum ShadeModel { smFlat, smSmooth };
   Q_ENUM(ShadeModel)
+  // What the mouse, the wheel and the keys do to the camera.
+  enum Navigation { NoNavigation, Orbit };
+  Q_ENUM(Navigation)
 
   explicit OGLViewWidget(QWidget* parent = nullptr);
   ~OGLViewWidget() override;
@@ -184,6 +195,22 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   // hidden or minimised widget draws nothing. Turn the scene in a slot
   // connected to frameSwapped() or paintScene().
   bool animating() const;
+
+  // Orbit: a left drag turns about navigationTarget, a middle drag (or Shift
+  // and left) pans, the wheel zooms, arrows turn, + and - zoom, Home goes
+  // back to the camera and target as they were when navigation was turned
+  // on. Turning it on aims the camera at the target from where it stands;
+  // so does a new target. The base class's input handlers do the navigation.
+  Navigation navigation() const;
+  QVector3D navigationTarget() const;
+
+  // What the last frame drew at `pos` (logical pixels, read at the pixel's
+  // centre): the world point (nothing on the background), and the name stack
+  // of the nearest named object, outermost first (glLoadName(7) gives [7],
+  // glPushName(3) gives [3]; empty where nothing named was drawn). objectAt
+  // draws the frame once more in selection mode, which shows nothing.
+  std::optional<QVector3D> worldPointAt(QPoint pos);
+  QList<quint32> objectAt(QPoint pos);
 
   // Draws one frame now and returns it as GL drew it (in design mode: the
   // background the widget shows). Null when the view cannot draw.
@@ -248,6 +275,8 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void setSamples(int value);       // 0: no multisampling (the default)
   void setSwapInterval(int value);  // 1 (the default): one frame per display refresh; 0: unpaced
   void setAnimating(bool value);    // false by default
+  void setNavigation(Navigation value);
+  void setNavigationTarget(const QVector3D& value);
 
  signals:
   // Emitted inside every frame; draw here with OpenGL.
@@ -292,6 +321,8 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void viewNearChanged(float value);
   void viewFarChanged(float value);
   void viewAngleChanged(float value);
+  void navigationChanged(OGLViewWidget::Navigation value);
+  void navigationTargetChanged(const QVector3D& value);
   void samplesChanged(int value);
   void swapIntervalChanged(int value);
   void animatingChanged(bool value);
@@ -308,6 +339,15 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  // Input: the base implementations navigate when navigation is on.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   // Emits the NOTIFY signals of the properties whose values changed.

@@ -3,6 +3,8 @@
 //   OGLViewWidgetNotify.cpp    the NOTIFY signals, from the view's change event
 //   OGLViewWidgetSettings.cpp  settings files: save, load, check
 //   OGLViewWidgetDesign.cpp    design mode
+//   OGLViewWidgetInput.cpp     input: the relay from the view's surface, the handlers
+//   OGLViewWidgetNavigation.cpp  navigation and picking
 #pragma once
 
 #include <QMetaProperty>
@@ -12,8 +14,10 @@
 #include <vector>
 
 #include "components/OGLCam.h"
+#include "components/OGLNavigation.h"
 #include "components/OGLView.h"
 #include "components/OGLViewWidget.h"
+#include "components/OGLViewWidgetInput.h"
 
 // The names of the components in the widget's settings description.
 inline constexpr std::string_view kViewName = "View";
@@ -101,10 +105,14 @@ struct TOGLViewWidgetParts {
   TOGLWidgetSettings root{nullptr};
   TOGLCamera* camera = nullptr;  // owned by root
   TWidgetView* view = nullptr;   // owned by root, destroyed before the camera
+  // Fed by the widget's handlers, not by the view's own input; off until asked for.
+  TOGLNavigation navigation{nullptr};
+  TWidgetInputRelay input;
   bool designing = false;
   QString error;
 
  private:
   void ViewChanged(TObject* sender, TViewPart part, const char* setting);
   void Paint(TObject* sender);
+  void TargetChanged(TObject* sender);
 };

@@ -129,6 +129,12 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 void TControl::Click() { on_click_(this); }
+void TControl::DblClick() { on_dbl_click_(this); }
+void TControl::MouseWheel(TShiftState shift, int angle, int pixel, int x, int y) {
+  on_mouse_wheel_(this, shift, angle, pixel, x, y);
+}
+void TControl::KeyDown(TKey key, TShiftState shift) { on_key_down_(this, key, shift); }
+void TControl::KeyUp(TKey key, TShiftState shift) { on_key_up_(this, key, shift); }
 void TControl::DoEnter() { on_enter_(this); }
 void TControl::DoExit() { on_exit_(this); }
 
@@ -190,6 +196,12 @@ void TControlInput::MouseUp(TMouseButton button, TShiftState shift, int x, int y
   control_.MouseUp(button, shift, x, y);
 }
 void TControlInput::Click() { control_.Click(); }
+void TControlInput::DblClick() { control_.DblClick(); }
+void TControlInput::MouseWheel(TShiftState shift, int angle, int pixel, int x, int y) {
+  control_.MouseWheel(shift, angle, pixel, x, y);
+}
+void TControlInput::KeyDown(TKey key, TShiftState shift) { control_.KeyDown(key, shift); }
+void TControlInput::KeyUp(TKey key, TShiftState shift) { control_.KeyUp(key, shift); }
 void TControlInput::Focus(bool focused) {
   if (focused) {
     control_.DoEnter();

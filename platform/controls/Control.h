@@ -78,6 +78,15 @@ class OGL_EXPORT TControl : public TComponent {
   void SetOnMouseMove(const TMouseMoveEvent& e) { on_mouse_move_ = e; }
   const TMouseEvent& OnMouseUp() const { return on_mouse_up_; }
   void SetOnMouseUp(const TMouseEvent& e) { on_mouse_up_ = e; }
+  const TNotifyEvent& OnDblClick() const { return on_dbl_click_; }
+  void SetOnDblClick(const TNotifyEvent& e) { on_dbl_click_ = e; }
+  const TMouseWheelEvent& OnMouseWheel() const { return on_mouse_wheel_; }
+  void SetOnMouseWheel(const TMouseWheelEvent& e) { on_mouse_wheel_ = e; }
+  // Keys while the control's widget has the keyboard.
+  const TKeyEvent& OnKeyDown() const { return on_key_down_; }
+  void SetOnKeyDown(const TKeyEvent& e) { on_key_down_ = e; }
+  const TKeyEvent& OnKeyUp() const { return on_key_up_; }
+  void SetOnKeyUp(const TKeyEvent& e) { on_key_up_ = e; }
 
   // The widget that shows this control: a windowed control's window, or what
   // CreateWidget gave. Null while there is none.
@@ -105,6 +114,10 @@ class OGL_EXPORT TControl : public TComponent {
   virtual void MouseMove(TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
   virtual void Click();
+  virtual void DblClick();
+  virtual void MouseWheel(TShiftState shift, int angle, int pixel, int x, int y);
+  virtual void KeyDown(TKey key, TShiftState shift);
+  virtual void KeyUp(TKey key, TShiftState shift);
   virtual void DoEnter();
   virtual void DoExit();
 
@@ -153,6 +166,10 @@ class OGL_EXPORT TControl : public TComponent {
   TMouseEvent on_mouse_down_;
   TMouseMoveEvent on_mouse_move_;
   TMouseEvent on_mouse_up_;
+  TNotifyEvent on_dbl_click_;
+  TMouseWheelEvent on_mouse_wheel_;
+  TKeyEvent on_key_down_;
+  TKeyEvent on_key_up_;
 
   // The widget and its event forwarding; empty while the control shows none.
   std::unique_ptr<TWindowLink> link_;

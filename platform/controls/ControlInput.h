@@ -16,6 +16,10 @@ class TControlInput : public TWindowInput {
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void Click() override;
+  void DblClick() override;
+  void MouseWheel(TShiftState shift, int angle, int pixel, int x, int y) override;
+  void KeyDown(TKey key, TShiftState shift) override;
+  void KeyUp(TKey key, TShiftState shift) override;
   void Focus(bool focused) override;
   void GeometryChanged() override;
   // A control without a window of its own leaves its painting to its widget.

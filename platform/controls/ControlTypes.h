@@ -37,10 +37,27 @@ inline constexpr TShiftState ssRight = 1 << 4;
 inline constexpr TShiftState ssMiddle = 1 << 5;
 inline constexpr TShiftState ssDouble = 1 << 6;
 
+// A key, by Qt's key code (Qt::Key); the ones the controls name here:
+using TKey = int;
+inline constexpr TKey vkHome = 0x01000010;
+inline constexpr TKey vkLeft = 0x01000012;
+inline constexpr TKey vkUp = 0x01000013;
+inline constexpr TKey vkRight = 0x01000014;
+inline constexpr TKey vkDown = 0x01000015;
+inline constexpr TKey vkPlus = 0x2b;
+inline constexpr TKey vkMinus = 0x2d;
+inline constexpr TKey vkEqual = 0x3d;
+
 // (sender, button, shift, x, y) with x, y in the control's client coordinates.
 using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
 // (sender, shift, x, y)
 using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
+// (sender, shift, angle, pixel, x, y): angle in eighths of a degree, positive
+// away from the user; pixel, a touchpad's scroll in pixels (0 when the device
+// gives none); x, y where the pointer is.
+using TMouseWheelEvent = TEvent<TObject*, TShiftState, int, int, int, int>;
+// (sender, key, shift)
+using TKeyEvent = TEvent<TObject*, TKey, TShiftState>;
 
 // Window style bits. Only their meaning here matters, not any other system's values.
 inline constexpr std::uint32_t WS_CHILD = 1u << 0;         // lives inside a parent window

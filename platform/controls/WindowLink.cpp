@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -11,16 +13,23 @@
 namespace {
 const QEvent::Type kPaintRequest = static_cast<QEvent::Type>(QEvent::registerEventType());
 
-TShiftState ShiftOf(const QMouseEvent& e) {
+// The keys take Qt's codes as they are.
+static_assert(vkHome == Qt::Key_Home && vkLeft == Qt::Key_Left && vkUp == Qt::Key_Up && vkRight == Qt::Key_Right &&
+              vkDown == Qt::Key_Down && vkPlus == Qt::Key_Plus && vkMinus == Qt::Key_Minus && vkEqual == Qt::Key_Equal);
+
+TShiftState ShiftOf(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
   TShiftState s = 0;
-  const Qt::KeyboardModifiers m = e.modifiers();
   if (m & Qt::ShiftModifier) s |= ssShift;
   if (m & Qt::AltModifier) s |= ssAlt;
   if (m & Qt::ControlModifier) s |= ssCtrl;
-  const Qt::MouseButtons b = e.buttons();
   if (b & Qt::LeftButton) s |= ssLeft;
   if (b & Qt::RightButton) s |= ssRight;
   if (b & Qt::MiddleButton) s |= ssMiddle;
+  return s;
+}
+
+TShiftState ShiftOf(const QMouseEvent& e) {
+  TShiftState s = ShiftOf(e.modifiers(), e.buttons());
   if (e.type() == QEvent::MouseButtonDblClick) s |= ssDouble;
   return s;
 }
@@ -99,6 +108,23 @@ bool TWindowLink::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: ForwardInput(event); break;
+    case QEvent::Wheel: {
+      const auto& e = static_cast<const QWheelEvent&>(*event);
+      const QPoint p = e.position().toPoint();
+      input_->MouseWheel(ShiftOf(e.modifiers(), e.buttons()), e.angleDelta().y(), e.pixelDelta().y(), p.x(), p.y());
+      break;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      const auto& e = static_cast<const QKeyEvent&>(*event);
+      const TShiftState shift = ShiftOf(e.modifiers(), Qt::NoButton);
+      if (event->type() == QEvent::KeyPress) {
+        input_->KeyDown(e.key(), shift);
+      } else {
+        input_->KeyUp(e.key(), shift);
+      }
+      break;
+    }
     default: break;
   }
   return false;
@@ -113,7 +139,9 @@ void TWindowLink::ForwardInput(QEvent* event) {
     case QEvent::MouseMove: input_->MouseMove(shift, p.x(), p.y()); break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-      if (ButtonOf(e, button)) input_->MouseDown(button, shift, p.x(), p.y());
+      if (!ButtonOf(e, button)) break;
+      input_->MouseDown(button, shift, p.x(), p.y());
+      if (event->type() == QEvent::MouseButtonDblClick && button == TMouseButton::mbLeft) input_->DblClick();
       break;
     case QEvent::MouseButtonRelease:
       if (ButtonOf(e, button)) {

@@ -75,6 +75,10 @@ TEST(ViewClass, PublishesItsPropertiesInOrderWithTheirDefaults) {
       {"OnMouseDown", {}},
       {"OnMouseMove", {}},
       {"OnMouseUp", {}},
+      {"OnDblClick", {}},
+      {"OnMouseWheel", {}},
+      {"OnKeyDown", {}},
+      {"OnKeyUp", {}},
   };
   const auto props = TOGLView::StaticClass().Properties();
   ASSERT_EQ(props.size(), expected.size());

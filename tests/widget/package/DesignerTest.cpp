@@ -101,6 +101,7 @@ TEST_F(DesignerForm, ThePropertyEditorListsEverySettingAndSavesWhatIsSetThere) {
                                 "viewNear",
                                 "viewFar",
                                 "viewAngle",
+                                "navigation",
                                 "samples",
                                 "swapInterval",
                                 "animating"};

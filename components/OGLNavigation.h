@@ -1,0 +1,106 @@
+// TOGLNavigation: turns, pans and zooms a view's camera about a target, from
+// the view's mouse, wheel and keys.
+//
+//   left drag              turn about the target (horizontal: about the world's
+//                          vertical; vertical: about the camera's horizontal)
+//   middle drag,
+//   Shift + left drag      pan: camera and target move in the view plane
+//   wheel, touchpad        zoom: 0.9 times the distance per notch forward
+//   arrow keys             turn by 5 degrees; + and - zoom by one notch
+//   Home                   camera and target as they were when navigation began
+//
+// Navigation begins when it is enabled with a view that has a camera (after a
+// description is read, once it is loaded): the camera is aimed at the target
+// from where it stands, with no roll, unless it already looks at it. Writing
+// a new target aims again. Every move is written through the camera's Position
+// and Rotation, so the camera's listeners hear of it as of any other change.
+//
+// The navigation refers to its view and holds a free notification with it. A
+// view takes input for one navigation, the last one given it.
+#pragma once
+
+#include <memory>
+
+#include "components/OGLClass.h"
+#include "components/OGLNavigationMath.h"
+#include "platform/controls/ControlTypes.h"
+#include "platform/model/Component.h"
+#include "platform/model/Export.h"
+
+class TOGLView;
+class TOGLCamera;
+
+class OGL_EXPORT TOGLNavigation : public TComponent {
+  DECLARE_CLASS_INFO(TOGLNavigation)
+
+ public:
+  explicit TOGLNavigation(TComponent* owner);
+  ~TOGLNavigation() override;
+
+  // The view whose input this navigation takes and whose camera it moves.
+  TOGLView* View() const { return view_; }
+  void SetView(TOGLView* view);
+  // Moves `view`'s camera from input that the caller hands on itself (the
+  // widget does, from its Qt handlers); the view's own input is left alone.
+  void Drive(TOGLView* view);
+  // The point the camera orbits; owned, writing copies into it.
+  TOGLPosition* Target() const { return target_.get(); }
+  void SetTarget(const TPersistent* value);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  // Told (with the navigation as sender) after each change of the target,
+  // also one the navigation makes (a pan, Home). Set directly, not published.
+  TNotifyEvent OnTargetChange;
+
+  // Input in the view's client coordinates (logical pixels). Each returns
+  // whether the navigation used it.
+  bool MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  bool MouseMove(TShiftState shift, int x, int y);
+  bool MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  // angle: eighths of a degree, positive away from the user; pixel: a
+  // touchpad's scroll in pixels, 0 when the device gives none.
+  bool MouseWheel(TShiftState shift, int angle, int pixel);
+  bool KeyDown(TKey key, TShiftState shift);
+  // Ends a drag without a release: the view lost the focus or the mouse grab.
+  void CancelDrag();
+  // The camera and the target as they were when navigation began.
+  void Home();
+  bool Dragging() const { return drag_ != TDrag::None; }
+
+  void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  enum class TDrag { None, Turn, Pan };
+
+  TOGLCamera* Camera() const;
+  void Attach(TOGLView* view, bool listen);
+  void Detach();
+  // Aims the camera and takes the home values when navigation can begin.
+  void Begin();
+  bool EnsureBegun();
+  std::optional<TOrbit> CurrentOrbit() const;
+  void Apply(const TOrbit& orbit);
+  void WritePose(const TEyePose& eye);
+  void WriteTarget(const TPoint3D& target);
+  void TargetChanged(TObject* sender);
+  double MinDistance() const;
+
+  TOGLView* view_ = nullptr;
+  bool listening_ = false;
+  std::unique_ptr<TOGLPosition> target_;
+  bool enabled_ = true;
+
+  // Set while navigation is under way, with the camera it began on.
+  bool begun_ = false;
+  const TOGLCamera* begun_camera_ = nullptr;
+  TEyePose home_eye_;
+  TPoint3D home_target_;
+  // While the navigation writes the target itself (a pan, Home), it aims nothing.
+  bool writing_target_ = false;
+
+  TDrag drag_ = TDrag::None;
+  int last_x_ = 0;
+  int last_y_ = 0;
+  double pan_depth_ = 0.0;
+};

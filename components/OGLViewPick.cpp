@@ -1,0 +1,162 @@
+// Picking: the world point under a pixel from the last frame's depth, and the
+// named object under it from a frame drawn once more in GL's selection mode.
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <QWindow>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "components/OGLView.h"
+
+namespace {
+
+// Room for the hit records of one pixel's frame: (names, zmin, zmax, names...).
+constexpr std::size_t kSelectionSize = 4096;
+
+using TMatrix = std::array<double, 16>;  // column-major, as GL keeps matrices
+
+TMatrix Identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
+
+TMatrix Multiply(const TMatrix& a, const TMatrix& b) {
+  TMatrix m{};
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      for (int k = 0; k < 4; ++k) m[c * 4 + r] += a[k * 4 + r] * b[c * 4 + k];
+  return m;
+}
+
+// glRotatef's matrix about a unit axis.
+TMatrix Rotation(double degrees, double x, double y, double z) {
+  const double a = degrees * M_PI / 180.0;
+  const double c = std::cos(a);
+  const double s = std::sin(a);
+  const double t = 1 - c;
+  return {t * x * x + c,
+          t * x * y + s * z,
+          t * x * z - s * y,
+          0,
+          t * x * y - s * z,
+          t * y * y + c,
+          t * y * z + s * x,
+          0,
+          t * x * z + s * y,
+          t * y * z - s * x,
+          t * z * z + c,
+          0,
+          0,
+          0,
+          0,
+          1};
+}
+
+// gluPerspective's matrix.
+TMatrix Perspective(double fovy, double aspect, double near, double far) {
+  const double f = 1.0 / std::tan(fovy * M_PI / 360.0);
+  return {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (far + near) / (near - far), -1, 0, 0, 2 * far * near / (near - far),
+          0};
+}
+
+}  // namespace
+
+std::optional<TPoint3D> TOGLView::WorldPointAt(int x, int y) {
+  const TFrameCamera& frame = frame_camera_;
+  if (!frame.valid || IsDesigning() || !HasContext()) return std::nullopt;
+  // The pixel whose centre the logical point's pixel centre falls in.
+  const int column = static_cast<int>(std::floor((x + 0.5) * frame.ratio));
+  const int row = frame.height - 1 - static_cast<int>(std::floor((y + 0.5) * frame.ratio));
+  if (column < 0 || row < 0 || column >= frame.width || row >= frame.height) return std::nullopt;
+
+  MakeCurrent(true);
+  if (!IsCurrent()) {
+    MakeCurrent(false);
+    return std::nullopt;
+  }
+  // The depth buffer still holds the last frame's (a swap exchanges only the
+  // colour buffers). On a multisampled surface glReadPixels resolves the
+  // samples itself, as it does for any window's framebuffer.
+  GLfloat depth = 1.0f;
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  glReadPixels(column, row, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+  glPopClientAttrib();
+  MakeCurrent(false);
+  // The clear leaves 1, the far plane: only the background was drawn there.
+  if (!(depth < 1.0f)) return std::nullopt;
+
+  // The frame's matrices as ApplyCamera made them: Persp · Rz · Rx · Ry on
+  // the projection, T(-position) on the model-view.
+  const TEyePose& eye = frame.eye;
+  TMatrix projection = Perspective(frame.view_angle, frame.aspect, frame.view_near, frame.view_far);
+  projection = Multiply(projection, Rotation(eye.rotation.z, 0, 0, 1));
+  projection = Multiply(projection, Rotation(eye.rotation.x, 1, 0, 0));
+  projection = Multiply(projection, Rotation(eye.rotation.y, 0, 1, 0));
+  TMatrix model = Identity();
+  model[12] = -static_cast<float>(eye.position.x);
+  model[13] = -static_cast<float>(eye.position.y);
+  model[14] = -static_cast<float>(eye.position.z);
+  const GLint viewport[4] = {0, 0, frame.width, frame.height};
+  TPoint3D world;
+  if (gluUnProject(column + 0.5, row + 0.5, depth, model.data(), projection.data(), viewport, &world.x, &world.y,
+                   &world.z) != GL_TRUE)
+    return std::nullopt;
+  return world;
+}
+
+std::vector<std::uint32_t> TOGLView::ObjectAt(int x, int y) {
+  if (IsDesigning() || !HasContext() || !camera_) return {};
+  const qreal ratio = DCHandle()->devicePixelRatio();
+  const int height = static_cast<int>(std::lround(ClientHeight() * ratio));
+  const double column = std::floor((x + 0.5) * ratio);
+  const double row = height - 1 - std::floor((y + 0.5) * ratio);
+  pick_ = TPickPixel{column + 0.5, row + 0.5};
+  selection_.clear();
+  RenderFrame();
+  pick_.reset();
+  std::vector<std::uint32_t> names;
+  names.swap(selection_);
+  return names;
+}
+
+void TOGLView::BeginSelection() {
+  if (selection_buffer_.size() != kSelectionSize) selection_buffer_.assign(kSelectionSize, 0);
+  glSelectBuffer(static_cast<GLsizei>(selection_buffer_.size()), selection_buffer_.data());
+  glRenderMode(GL_SELECT);
+  glInitNames();
+  // The name an unnamed drawing has; glLoadName replaces it.
+  glPushName(0);
+}
+
+void TOGLView::EndSelection() {
+  const GLint hits = glRenderMode(GL_RENDER);
+  // Every record: the stack's depth, its nearest and farthest depth, the names.
+  const std::uint32_t* nearest = nullptr;
+  std::uint32_t nearest_depth = 0;
+  std::size_t at = 0;
+  const std::vector<std::uint32_t>& records = selection_buffer_;
+  // -1 when the records overflowed the buffer: those that fit are read.
+  const GLint recorded = hits < 0 ? GLint(kSelectionSize) : hits;
+  for (GLint hit = 0; hit < recorded && at + 3 <= records.size(); ++hit) {
+    const std::uint32_t count = records[at];
+    if (count > records.size() - at - 3) break;
+    const std::uint32_t depth = records[at + 1];
+    if (!nearest || depth < nearest_depth) {
+      nearest = &records[at];
+      nearest_depth = depth;
+    }
+    at += 3 + count;
+  }
+  std::vector<std::uint32_t> names;
+  if (nearest) {
+    const std::uint32_t* first = nearest + 3;
+    const std::uint32_t* last = first + nearest[0];
+    // The 0 the frame put at the bottom is no name of the scene's.
+    if (first != last && *first == 0) ++first;
+    names.assign(first, last);
+  }
+  selection_ = std::move(names);
+}
