@@ -24,7 +24,7 @@ install(TARGETS oglcomponents ${OGL_PACKAGE_LIBRARY} EXPORT OGLComponentsTargets
 set(_ogl_inner_headers
   components/OGLViewGL.h components/OGLViewPalette.h components/OGLViewWidgetParts.h platform/controls/WindowLink.h
   platform/controls/WindowInput.h platform/controls/ControlInput.h platform/controls/ParentWindow.h
-  platform/gl/SurfaceBackend.h platform/x11/Display.h platform/x11/DisplayConnection.h
+  platform/gl/SurfaceBackend.h platform/gl/EglContext.h platform/x11/Display.h platform/x11/DisplayConnection.h
   platform/storedform/BinaryFormat.h platform/storedform/ComponentReader.h platform/storedform/ComponentWriter.h
   platform/storedform/Extended.h platform/storedform/TextFormat.h platform/storedform/Utf8.h)
 foreach(part IN ITEMS components platform/model platform/storedform platform/controls platform/gl

@@ -6,7 +6,10 @@
 //   pixel format     a descriptor mapped to the QSurfaceFormat that the
 //                    surface is realised with; set once per window, before
 //                    the native surface exists
-//   rendering context  a QOpenGLContext for the surface's format
+//   rendering context  a QOpenGLContext for the surface's format; where Qt
+//                    makes none (its offscreen platform with no X display),
+//                    one of Mesa's surfaceless EGL drawing into a buffer of
+//                    the surface's size (platform/gl/Surfaceless.h)
 //   bind / unbind    makeCurrent on the surface / doneCurrent of whatever
 //                    context is current on the thread
 //   swap             swapBuffers of the current context onto the surface
@@ -54,8 +57,16 @@ class OGL_EXPORT TRenderingContext {
   // context provides (an RGBA context in its place would report a failed
   // request as a success).
   static TRenderingContext Create(TDeviceContext dc, const TPixelFormat& format);
+  // A context of Mesa's surfaceless EGL for `dc`'s format, with no display:
+  // it draws into a buffer (pbuffer) of `dc`'s size in device pixels, made
+  // anew when that changes, and a swap shows nothing. Empty where EGL cannot
+  // make one, and for a colour-index format, as Create.
+  static TRenderingContext CreateSurfaceless(TDeviceContext dc, const TPixelFormat& format);
 
   explicit operator bool() const { return context_ != nullptr; }
+  // Qt's context. A surfaceless one is an object Qt never created
+  // (isValid() false, never QOpenGLContext::currentContext()): its format()
+  // tells the buffer's sizes, and GL goes through the binding only.
   QOpenGLContext* Get() const { return context_.get(); }
   void Reset();
 

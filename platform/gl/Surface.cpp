@@ -50,7 +50,7 @@ bool TGLSurface::SetPixelFormat(const TPixelFormat& format) {
 }
 
 bool TGLSurface::CreateContext() {
-  context_ = TRenderingContext::Create(drawable_, pixel_format_);
+  context_ = drawable_ ? backend_->CreateContext(*drawable_, pixel_format_) : TRenderingContext();
   return static_cast<bool>(context_);
 }
 

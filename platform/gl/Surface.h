@@ -53,7 +53,8 @@ class OGL_EXPORT TGLSurface {
   const TPixelFormat& PixelFormat() const { return pixel_format_; }
 
   // A rendering context for the pixel format, in place of any earlier one;
-  // false (and no context) when none can be made.
+  // false (and no context) when none can be made. Where Qt makes none (no
+  // display at all), one of Mesa's surfaceless EGL (Surfaceless.h).
   bool CreateContext();
   // Unbinds whatever is current on this thread and drops the context.
   void DestroyContext();

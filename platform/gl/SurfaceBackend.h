@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/gl/GLBinding.h"
 #include "platform/x11/PixelFormat.h"
 
 class TSurfaceBackend {
@@ -21,6 +22,11 @@ class TSurfaceBackend {
   // Whether frames are paced by the compositor's frame callbacks
   // (QWindow::requestUpdate) rather than by a swap that waits.
   virtual bool FramesFollowCallbacks() const { return false; }
+  // A rendering context for the realised `drawable`: Qt's, unless the window
+  // system has another where Qt makes none.
+  virtual TRenderingContext CreateContext(QWindow& drawable, const TPixelFormat& format) const {
+    return TRenderingContext::Create(&drawable, format);
+  }
 
   virtual TPixelFormatDescriptor DescribeScreen() const { return {}; }
   virtual void CreatePalette(const TPaletteEntries& /*entries*/) {}

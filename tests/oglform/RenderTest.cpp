@@ -18,15 +18,11 @@
 #include "components/OGLView.h"
 #include "demo/Unit1.h"
 #include "platform/forms/Application.h"
-#include "tests/demo/SceneProjection.h"
+#include "tests/demo/DemoPicture.h"
 #include "tests/oglform/RunOglform.h"
 #include "tests/support/GLDriver.h"
 
 namespace {
-
-bool Near(QRgb p, int r, int g, int b) {
-  return std::abs(qRed(p) - r) <= 2 && std::abs(qGreen(p) - g) <= 2 && std::abs(qBlue(p) - b) <= 2;
-}
 
 // The demo's main window, shown on the test's display, and its first frame.
 QImage DemoFirstFrame(QImage& on_screen) {
@@ -59,30 +55,7 @@ TEST(OglformRender, DemoDescriptionOnAnXvfbOfItsOwnGivesTheDemosFirstFrame) {
   ASSERT_EQ(run.status, 0) << run.err.toStdString();
   EXPECT_EQ(run.out.trimmed(), png);
   const QImage rendered = QImage(png).convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(rendered.size(), QSize(kViewWidth, kViewHeight));
-
-  // Teal around the two triangles, where the camera puts them.
-  using namespace scene;
-  const SceneState start;
-  struct Probe {
-    const char* what;
-    QVector3D point;
-    int r, g, b;
-  };
-  const Probe probes[] = {
-      {"yellow centre", Centre(kYellow), 255, 255, 0},
-      {"inside the yellow lower left corner", TowardsVertex(kYellow, 0, 0.9f), 255, 255, 0},
-      {"above the yellow apex", TowardsVertex(kYellow, 1, 1.1f), 0, 128, 128},
-      {"inside the left red tip", TowardsVertex(kDarkRed, 0, 0.85f), 128, 0, 0},
-      {"beyond the right red tip", TowardsVertex(kDarkRed, 2, 1.15f), 0, 128, 128},
-  };
-  for (const Probe& p : probes) {
-    const std::optional<QPoint> gl = ViewPixel(start, p.point);
-    ASSERT_TRUE(gl) << p.what;
-    const QRgb px = rendered.pixel(gl->x(), kViewHeight - 1 - gl->y());  // the picture's rows go down
-    EXPECT_TRUE(Near(px, p.r, p.g, p.b)) << p.what << ": " << qRed(px) << "," << qGreen(px) << "," << qBlue(px);
-  }
-  EXPECT_TRUE(Near(rendered.pixel(1, 1), 0, 128, 128));
+  ExpectDemoFirstFrame(rendered);
 
   // The very frame the program shows.
   QImage on_screen;
@@ -116,6 +89,49 @@ TEST(OglformRender, OnWaylandWithoutXGivesTheSamePicture) {
   const QImage rendered(on_wayland);
   ASSERT_FALSE(rendered.isNull());
   EXPECT_EQ(rendered, QImage(on_x));
+}
+
+// No display answers: the command draws with none at all (Mesa's surfaceless
+// EGL), starts no server of its own, and gives the picture an Xvfb gives.
+TEST(OglformRender, WithNoDisplayAnsweringDrawsWithNoneAndGivesTheSamePicture) {
+  QTemporaryDir dir;
+  const QString on_xvfb = dir.filePath("xvfb.png");
+  const TRun x = Oglform({"render", DEMO_DESCRIPTION, on_xvfb}, /*with_display=*/false, WITH_XVFB);
+  ASSERT_EQ(x.status, 0) << x.err.toStdString();
+
+  // Servers that say they were started, and never start.
+  const QString started = dir.filePath("started");
+  for (const char* server : {"Xvfb", "Xwayland", "weston", "xvfb-run"}) {
+    QFile fake(dir.filePath(server));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write(("#!/bin/sh\necho $0 >>" + started + "\nexit 1\n").toLocal8Bit());
+    fake.close();
+    fake.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  }
+  const QString path = "PATH=" + dir.path() + ":" + qEnvironmentVariable("PATH");
+  struct Case {
+    const char* what;
+    QStringList environment;
+  };
+  const Case cases[] = {
+      {"no display named", {}},
+      {"an X display that is not there", {"DISPLAY=:987"}},
+      {"a Wayland display that is not there", {"WAYLAND_DISPLAY=nosuch", "XDG_RUNTIME_DIR=" + dir.path()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString png = dir.filePath("none.png");
+    QFile::remove(png);
+    const TRun run = Oglform({"render", DEMO_DESCRIPTION, png}, /*with_display=*/false, {},
+                             c.environment + QStringList{path});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), png);
+    EXPECT_EQ(run.err, "");
+    const QImage rendered(png);
+    ExpectDemoFirstFrame(rendered);
+    EXPECT_EQ(rendered, QImage(on_xvfb));
+  }
+  EXPECT_FALSE(QFile::exists(started)) << "a server was started";
 }
 
 TEST(OglformRender, SeveralViewsGiveOneFileEachByName) {
@@ -167,23 +183,35 @@ TEST(OglformRender, FailuresExitNonZeroWithAMessage) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("object Cam: TOGLCamera\nend\n");
   f.close();
+  // Wider than any buffer surfaceless EGL offers (4096 pixels with llvmpipe).
+  const QString wide = dir.filePath("wide.dfm");
+  QFile w(wide);
+  ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+  w.write("object Wide: TForm\n  object View: TOGLView\n    Width = 20000\n    Height = 10\n  end\nend\n");
+  w.close();
   struct Case {
     const char* what;
     QStringList args;
     int status;
     const char* message;
+    bool with_display = true;
   };
   const Case cases[] = {
       {"no view", {"render", no_view, dir.filePath("x.png")}, 1, "holds no view"},
       {"missing file", {"render", dir.filePath("none.dfm"), dir.filePath("x.png")}, 1, "cannot open"},
       {"unwritable output", {"render", DEMO_DESCRIPTION, dir.filePath("no/such/dir/x.png")}, 1, "cannot write"},
       {"one argument", {"render", no_view}, 2, "render takes FILE and OUT.png"},
+      {"a view too wide to draw with no display", {"render", wide, dir.filePath("x.png")}, 1, "drew nothing", false},
   };
   for (const Case& c : cases) {
-    const TRun run = Oglform(c.args);
+    const TRun run = Oglform(c.args, c.with_display);
     EXPECT_EQ(run.status, c.status) << c.what;
     EXPECT_TRUE(run.err.contains(c.message)) << c.what << ": " << run.err.toStdString();
+    if (c.status == 1) {
+      EXPECT_EQ(run.err.count('\n'), 1) << c.what << ": " << run.err.toStdString();
+    }
   }
+  EXPECT_FALSE(QFile::exists(dir.filePath("x.png")));
 }
 
 }  // namespace

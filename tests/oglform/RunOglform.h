@@ -16,14 +16,19 @@ struct TRun {
 
 // oglform with `args`, on the test's display, or as from a shell without one
 // (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM), run by `starter` when one
-// is given.
-inline TRun Oglform(const QStringList& args, bool with_display = true, const QString& starter = {}) {
+// is given, with the "NAME=VALUE" settings of `environment` on top.
+inline TRun Oglform(const QStringList& args, bool with_display = true, const QString& starter = {},
+                    const QStringList& environment = {}) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   if (!with_display) {
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
+  }
+  for (const QString& setting : environment) {
+    const qsizetype at = setting.indexOf('=');
+    env.insert(setting.left(at), setting.mid(at + 1));
   }
   // Mesa unloads its driver before the leak check of a child process can name
   // its leftovers; memory errors still fail it.

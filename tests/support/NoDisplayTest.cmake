@@ -1,15 +1,16 @@
 # A program without a display, or with one that names nothing: one line that
 # says which display could not be opened and how to give one, exit 1, never
 # Qt's abort.
-#   cmake -DPROGRAM=path -DNAME=tervalo [-DARGS=a;b] -DWORK=dir -P NoDisplayTest.cmake
-# WORK becomes the runtime directory, where no compositor's socket is.
+#   cmake -DPROGRAM=path -DNAME=tervalo [-DARGS=a;b] [-DEXTRA_ENV=VAR=VALUE;...] -DWORK=dir -P NoDisplayTest.cmake
+# WORK becomes the runtime directory, where no compositor's socket is;
+# EXTRA_ENV holds settings for every run (for one, an EGL with no driver).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
 # expect(WHAT EXPECTED [VARIABLE=VALUE...]): with only those display settings.
 function(expect what expected)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=WAYLAND_SOCKET
-                          --unset=QT_QPA_PLATFORM --unset=XDG_SESSION_TYPE XDG_RUNTIME_DIR=${WORK} ${ARGN}
+                          --unset=QT_QPA_PLATFORM --unset=XDG_SESSION_TYPE XDG_RUNTIME_DIR=${WORK} ${EXTRA_ENV} ${ARGN}
                           ${PROGRAM} ${ARGS}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 30)
   if(NOT rc EQUAL 1 OR NOT out STREQUAL "" OR NOT err MATCHES "^${NAME}: ${expected}[^\n]*\n$")

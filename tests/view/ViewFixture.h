@@ -1,5 +1,6 @@
-// A view on a shown window of a real X server or Wayland compositor, with
-// frame counting and grabs of what the frames put on screen.
+// A view on a shown window of a real X server or Wayland compositor (or of
+// Qt's offscreen platform with no display at all), with frame counting and
+// grabs of what the frames put on screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -90,12 +91,15 @@ class ViewTest : public testing::Test {
 
   // Draws one frame through a repaint request and grabs what reached the
   // screen. Wayland has no grab of a window: there the frame is read back and
-  // must show on the compositor's screen, pixel for pixel.
+  // must show on the compositor's screen, pixel for pixel. With no display at
+  // all (surfaceless GL) the frame read back is all there is.
   static QImage Frame(TCountingView& view) {
     const int before = view.frames;
-    view.read_next = OnWayland();
+    const bool without_display = QGuiApplication::platformName() == QLatin1String("offscreen");
+    view.read_next = OnWayland() || without_display;
     view.InvalidateView();
     EXPECT_TRUE(PumpUntil([&] { return view.frames > before; }));
+    if (without_display) return view.read_back;
     if (OnWayland()) {
       EXPECT_TRUE(CompositorShows(view.read_back)) << "the compositor does not show the frame";
       return view.read_back;

@@ -4,7 +4,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <QOpenGLContext>
 #include <string>
 #include <vector>
 
@@ -20,16 +19,22 @@ class TSceneForm : public TWinControl {
 
  public:
   using TWinControl::TWinControl;
-  void SceneCreated(TObject*) { Log("created"); }
-  void SceneResized(TObject*, int w, int h) { Log("resized " + std::to_string(w) + "x" + std::to_string(h)); }
-  void SceneGoing(TObject*) { Log("going"); }
-  void ScenePaint(TObject*) {
-    if (log.empty() || log.back() != "paint") Log("paint");
+  void SceneCreated(TObject* sender) { Log(sender, "created"); }
+  void SceneResized(TObject* sender, int w, int h) {
+    Log(sender, "resized " + std::to_string(w) + "x" + std::to_string(h));
+  }
+  void SceneGoing(TObject* sender) { Log(sender, "going"); }
+  void ScenePaint(TObject* sender) {
+    if (log.empty() || log.back() != "paint") Log(sender, "paint");
   }
   std::vector<std::string> log;
 
  private:
-  void Log(std::string what) { log.push_back(QOpenGLContext::currentContext() ? what : what + " without a context"); }
+  // The view's own context, whatever made it (Qt, or EGL with no display).
+  void Log(TObject* sender, std::string what) {
+    const auto* view = dynamic_cast<TOGLView*>(sender);
+    log.push_back(view && view->IsCurrent() ? what : what + " without a context");
+  }
 };
 
 }  // namespace

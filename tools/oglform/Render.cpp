@@ -17,9 +17,12 @@ const char* const kRenderHelp =
     "picture. One view: OUT.png itself. Several: OUT-NAME.png for each, NAME\n"
     "being the view's name (or its place among the views, from 1, when it has\n"
     "none). Prints the files written. Draws on the display the environment\n"
-    "names, X11 (DISPLAY) or Wayland (WAYLAND_DISPLAY), with no window shown.\n"
-    "Exit status 1 when no display opens, FILE does not read, holds no view, or\n"
-    "a view draws nothing (no OpenGL context).\n";
+    "names, X11 (DISPLAY) or Wayland (WAYLAND_DISPLAY), with no window shown;\n"
+    "where no display answers, with none at all, through Mesa's surfaceless EGL\n"
+    "(views up to 4096x4096 pixels with llvmpipe), starting no server.\n"
+    "Exit status 1 when no display opens and EGL cannot draw without one, FILE\n"
+    "does not read, holds no view, or a view draws nothing (no OpenGL context,\n"
+    "or none that draws a view of its size).\n";
 
 namespace {
 
@@ -53,7 +56,9 @@ int RenderViews(const std::string& file, const std::string& data, const std::str
     TOGLView& view = *views[i];
     view.HandleNeeded();  // a view without a camera has not made its window yet
     const QImage frame = view.CaptureFrame();
-    if (frame.isNull()) throw Exception(file + ": view " + view.Name() + " drew nothing (no OpenGL context)");
+    if (frame.isNull())
+      throw Exception(file + ": view " + view.Name() +
+                      " drew nothing (no OpenGL context, or none that draws a view of its size)");
     const std::string path = OutputName(out, view, static_cast<int>(i) + 1, views.size() > 1);
     if (!frame.save(QString::fromStdString(path), "PNG")) throw Exception("cannot write " + path);
     std::cout << path << "\n";
