@@ -77,6 +77,8 @@ struct ViewRig {
     camera.SetViewFar(1000.0f);
     view = new TTimedView(&host);
     view->SetBounds(0, 0, kDemoViewWidth, kDemoViewHeight);
+    // Unpaced, as the baselines: the figures measure drawing, not the display.
+    view->SetSwapInterval(0);
     view->SetParent(&host);
     view->SetBackgroundColor(clTeal);
     view->SetOnPaint(TNotifyEvent::Bind<&Scene::Paint>(&scene));

@@ -1,7 +1,8 @@
 // The view's published properties, construction, setters and camera link.
 //
-// The window and context life is in OGLViewWindow.cpp, the frame in
-// OGLViewFrame.cpp, the capture in OGLViewCapture.cpp.
+// The window and context life is in OGLViewWindow.cpp, the events of the
+// context's life in OGLViewScene.cpp, the frame in OGLViewFrame.cpp, the
+// capture in OGLViewCapture.cpp.
 #include "components/OGLView.h"
 
 #include "components/OGLNavigation.h"
@@ -24,6 +25,10 @@ DEFINE_CLASS_INFO(TOGLView, TCustomControl,
                       published::Enum<&TOGLView::PolygonMode, &TOGLView::SetPolygonMode>("PolygonMode").Default(pmFill),
                       published::Enum<&TOGLView::ShadeModel, &TOGLView::SetShadeModel>("ShadeModel").Default(smSmooth),
                       published::Event<&TOGLView::OnPaint, &TOGLView::SetOnPaint>("OnPaint"),
+                      published::Event<&TOGLView::OnContextCreated, &TOGLView::SetOnContextCreated>("OnContextCreated"),
+                      published::Event<&TOGLView::OnResizeScene, &TOGLView::SetOnResizeScene>("OnResizeScene"),
+                      published::Event<&TOGLView::OnContextAboutToBeDestroyed,
+                                       &TOGLView::SetOnContextAboutToBeDestroyed>("OnContextAboutToBeDestroyed"),
                       // The control properties the view shows again, unchanged.
                       published::Enum<&TControl::Align, &TControl::SetAlign>("Align").Default(alNone),
                       published::Color<&TControl::Color, &TControl::SetColor>("Color").Default(clWindow),

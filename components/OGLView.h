@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSurfaceFormat>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,10 @@ enum class TViewPart : std::uint8_t {
 using TViewChangeEvent = TEvent<TObject*, TViewPart, const char*>;
 
 class TOGLNavigation;
+class TFramePacer;
+
+// The size of the view's drawable, in device pixels, for OnResizeScene.
+using TResizeSceneEvent = TEvent<TObject*, int, int>;
 
 class OGL_EXPORT TOGLView : public TCustomControl {
   DECLARE_CLASS_INFO(TOGLView)
@@ -85,6 +90,54 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   // Announces each change once, after its repaint request; not published.
   const TViewChangeEvent& OnViewChange() const { return on_view_change_; }
   void SetOnViewChange(const TViewChangeEvent& value) { on_view_change_ = value; }
+
+  // --- Context life (OGLViewScene.cpp). Published events, so a description
+  // binds them like OnPaint. Each runs with the view's context current.
+  // After a context is made, before its first frame (again after every
+  // recreation of the window): make GL resources here.
+  const TNotifyEvent& OnContextCreated() const { return on_context_created_; }
+  void SetOnContextCreated(const TNotifyEvent& value) { on_context_created_ = value; }
+  // Before the first frame at a new drawable size, in device pixels.
+  const TResizeSceneEvent& OnResizeScene() const { return on_resize_scene_; }
+  void SetOnResizeScene(const TResizeSceneEvent& value) { on_resize_scene_ = value; }
+  // While the old context is still current, before it goes: free what
+  // OnContextCreated made. Not while the view's owner is being destroyed.
+  const TNotifyEvent& OnContextAboutToBeDestroyed() const { return on_context_about_to_be_destroyed_; }
+  void SetOnContextAboutToBeDestroyed(const TNotifyEvent& value) { on_context_about_to_be_destroyed_ = value; }
+
+  // --- Surface format (OGLViewFormat.cpp). Plain accessors, not published:
+  // descriptions stay as they are. Each is asked for at the next context
+  // creation; SurfaceFormat() then tells what the platform gave.
+  int DepthBits() const { return depth_bits_; }
+  void SetDepthBits(int value) { depth_bits_ = ClampedBits(value); }
+  int StencilBits() const { return stencil_bits_; }
+  void SetStencilBits(int value) { stencil_bits_ = ClampedBits(value); }
+  int AlphaBits() const { return alpha_bits_; }
+  void SetAlphaBits(int value) { alpha_bits_ = ClampedBits(value); }
+  // Samples per pixel for multisampling; 0 (the default) for none. Where the
+  // platform has no such format, the view draws with what it has and says so
+  // once.
+  int Samples() const { return samples_; }
+  void SetSamples(int value) { samples_ = value > 0 ? value : 0; }
+  // Display refreshes per swap: 1 (the default) waits for the display where
+  // the platform paces swaps, 0 never waits.
+  int SwapInterval() const { return swap_interval_; }
+  void SetSwapInterval(int value) { swap_interval_ = value > 0 ? value : 0; }
+  // The format of the view's context as the platform made it; invalid (the
+  // default QSurfaceFormat) while the view has none.
+  QSurfaceFormat SurfaceFormat() const;
+
+  // --- Animation (OGLViewAnimation.cpp). While animating the view draws one
+  // frame per display refresh: where the platform paces (Wayland's frame
+  // callbacks, a swap that waits for the display) it follows the platform,
+  // elsewhere a precise timer at the screen's refresh rate. Repaint requests
+  // made meanwhile merge into the next frame; a view that cannot show a frame
+  // (hidden, minimised) draws nothing until it can again.
+  bool Animating() const { return animating_; }
+  void SetAnimating(bool value);
+  // After each swap of the view's own surface, animating or not.
+  const TNotifyEvent& OnFrameSwapped() const { return on_frame_swapped_; }
+  void SetOnFrameSwapped(const TNotifyEvent& value) { on_frame_swapped_ = value; }
 
   // Repaints the whole view at the next paint, creating the window when there
   // is none (which raises when there is no parent window either). A view
@@ -163,6 +216,29 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   unsigned long PaletteHandle() const;
 
  private:
+  // Animation (OGLViewAnimation.cpp).
+  friend class TFramePacer;
+  bool FramesFollowCallbacks() const { return surface_ && surface_->FramesFollowCallbacks(); }
+  struct TPacerDeleter {
+    void operator()(TFramePacer* pacer) const;
+  };
+  // Whether a paint now is to wait for the animation's next frame.
+  bool DefersToAnimation();
+  void FrameSwapped();
+
+  // Surface format (OGLViewFormat.cpp): the request added to the chosen
+  // pixel format, and the one line told when the platform gave less.
+  static int ClampedBits(int value) { return value < 0 ? 0 : value > 32 ? 32 : value; }
+  void AddSurfaceRequest(TPixelFormat& format, const TGLSurface& surface) const;
+  void CheckGivenFormat();
+
+  // Context life (OGLViewScene.cpp): tells of a new context and of a new size
+  // before a frame, and of the context's end before it goes.
+  void PrepareScene();
+  void ReleaseScene();
+  QSize DrawableSize() const;
+
+
   friend class TOGLNavigation;
   // The camera as the last frame applied it, for unprojecting that frame's pixels.
   struct TFrameCamera {
@@ -213,4 +289,22 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   std::vector<std::uint32_t> selection_buffer_;
   std::vector<std::uint32_t> selection_;  // the names of the nearest hit of the last picking frame
   TOGLNavigation* navigation_ = nullptr;
+  // Animation.
+  bool animating_ = false;
+  bool swapped_ = false;  // the frame just drawn reached its swap
+  TNotifyEvent on_frame_swapped_;
+  std::unique_ptr<TFramePacer, TPacerDeleter> pacer_;
+  // Surface format.
+  int depth_bits_ = 32;
+  int stencil_bits_ = 0;
+  int alpha_bits_ = 0;
+  int samples_ = 0;
+  int swap_interval_ = 1;
+  bool told_samples_ = false;  // the fallback is told of once
+  // Context life.
+  TNotifyEvent on_context_created_;
+  TResizeSceneEvent on_resize_scene_;
+  TNotifyEvent on_context_about_to_be_destroyed_;
+  bool scene_created_ = false;  // OnContextCreated ran for the current context
+  QSize scene_size_;            // the size OnResizeScene last told of
 };

@@ -5,10 +5,56 @@
 // while CaptureFrame waits for its picture.
 #include <GL/gl.h>
 
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 #include <QWindow>
 #include <cmath>
 
 #include "components/OGLView.h"
+
+namespace {
+
+// While it lives, reads come from a single-sampled copy of a multisampled
+// drawable: a read of the drawable itself gets one sample per pixel, not the
+// blend the swap shows.
+class TResolvedRead {
+ public:
+  TResolvedRead(int width, int height) {
+    GLint sample_buffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sample_buffers);
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (sample_buffers == 0 || !context) return;
+    gl_ = context->extraFunctions();
+    gl_->glGenRenderbuffers(1, &color_);
+    gl_->glBindRenderbuffer(GL_RENDERBUFFER, color_);
+    gl_->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl_->glGenFramebuffers(1, &copy_);
+    gl_->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy_);
+    gl_->glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    gl_->glBindFramebuffer(GL_READ_FRAMEBUFFER, context->defaultFramebufferObject());
+    glReadBuffer(GL_BACK);
+    gl_->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl_->glBindFramebuffer(GL_READ_FRAMEBUFFER, copy_);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+  }
+  ~TResolvedRead() {
+    if (!gl_) return;
+    const GLuint drawable = QOpenGLContext::currentContext()->defaultFramebufferObject();
+    gl_->glBindFramebuffer(GL_FRAMEBUFFER, drawable);
+    gl_->glDeleteFramebuffers(1, &copy_);
+    gl_->glDeleteRenderbuffers(1, &color_);
+    glReadBuffer(GL_BACK);
+  }
+  TResolvedRead(const TResolvedRead&) = delete;
+  TResolvedRead& operator=(const TResolvedRead&) = delete;
+
+ private:
+  QOpenGLExtraFunctions* gl_ = nullptr;
+  GLuint copy_ = 0;
+  GLuint color_ = 0;
+};
+
+}  // namespace
 
 QImage TOGLView::CaptureFrame() {
   // A window not yet shown has had no size from its container: give the
@@ -43,7 +89,10 @@ void TOGLView::ReadCapture() {
   glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
   glPixelStorei(GL_PACK_LSB_FIRST, GL_FALSE);
   glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+  {
+    const TResolvedRead resolved(width, height);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+  }
   glPopAttrib();
   glPopClientAttrib();
 

@@ -27,7 +27,11 @@ void EnableIf(GLenum capability, bool on) {
 
 void TOGLView::PaintView() {
   if (IsDesigning() || !HasContext()) return;
+  if (DefersToAnimation()) return;
+  PrepareScene();
+  swapped_ = false;
   RenderFrame();
+  if (swapped_) FrameSwapped();
 }
 
 void TOGLView::RenderFrame() {
@@ -101,6 +105,7 @@ void TOGLView::RenderFrame() {
   }
   if (capture_) ReadCapture();
   surface_->SwapBuffers();
+  swapped_ = true;
   MakeCurrent(false);
 }
 

@@ -85,23 +85,28 @@ OGLViewWidget::OGLViewWidget(QWidget* parent) : QWidget(parent), d_(std::make_un
   // A click gives the view the keyboard, and so does Tab.
   setFocusPolicy(Qt::StrongFocus);
   d_->announcer.TakeShown();
+  bindSceneLife();
 }
 
-// The view takes its window down while this widget, its parent, is whole.
-OGLViewWidget::~OGLViewWidget() { d_.reset(); }
+// The view takes its window down while this widget, its parent, is whole,
+// and while it can still tell of its context's end.
+OGLViewWidget::~OGLViewWidget() {
+  d_->view->DestroyHandle();
+  d_.reset();
+}
 
 QSize OGLViewWidget::sizeHint() const { return QSize(400, 250); }
 
 TOGLView* OGLViewWidget::view() const { return d_->view; }
 TOGLCamera* OGLViewWidget::camera() const { return d_->camera; }
 
-void OGLViewWidget::update() { d_->Repaint(); }
-
 QImage OGLViewWidget::grabFrame() {
   if (d_->designing) return grab().toImage();
   d_->EnsureLive();
   return d_->view->CaptureFrame();
 }
+
+void OGLViewWidget::announceChanges() { d_->announcer.Announce(); }
 
 void OGLViewWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

@@ -14,12 +14,48 @@
 // Colours take red, green and blue; alpha is dropped. The components hold
 // single-precision values: the accessors and signals are float, the Qt
 // properties double, the one floating type Designer saves and QUiLoader reads.
+// Every setter is a public slot.
+//
+// The properties and their defaults:
+//
+//   scene                  colorAmbient #333333, backgroundColor #000000 (black),
+//                          antialiasing false, dithering true, lighting false,
+//                          cullFace cfNone, perspectiveCorrection quDontCare,
+//                          polygonMode pmFill, shadeModel smSmooth
+//   axis cross             coordinatesVisible false, coordinatesLength 1,
+//                          coordinatesColorX #ff0000, coordinatesColorY #008000,
+//                          coordinatesColorZ #0000ff
+//   fog                    fogEnabled false, fogMode fmExp, fogDensity 1,
+//                          fogStartDepth 0, fogEndDepth 1, fogColor #ffffff,
+//                          fogQuality quDontCare
+//   camera                 cameraX 0, cameraY 0.2, cameraZ 2 (the eye at
+//                          (0, 0.2, 2), looking down -Z), cameraRotationX/Y/Z 0
+//                          (degrees)
+//   projection             viewNear 0.1, viewFar 10, viewAngle 45 (degrees):
+//                          whatever lies more than viewFar in front of the eye
+//                          is not drawn, so raise viewFar before moving the
+//                          camera far away
+//   surface                samples 0 (no multisampling), swapInterval 1
+//   animation              animating false
+//   navigation             navigation NoNavigation, navigationTarget (0, 0, 0)
+//
+// QWidget::update() and repaint() draw a frame, through any pointer type:
+// the widget's paint event asks the view for one. Requests made before the
+// next frame merge into it.
 //
 // paintScene() is emitted inside every frame, with the view's context current
 // and the frame's state set: model-view matrix mode with the eye transform
 // loaded, depth test on, lighting as the `lighting` property says, white as
 // the current colour. Draw with plain OpenGL calls; the frame swaps after the
 // slots return. A subclass draws in drawScene().
+//
+// As on Qt's own GL widgets: initializeScene() and contextCreated() come
+// once per context before its first frame, resizeScene(w, h) before the first
+// frame at a new size, contextAboutToBeDestroyed() while the old context is
+// still current; setFormat() asks for buffers, samples and a swap interval;
+// animating draws one frame per display refresh; frameSwapped() follows
+// every frame. samples, swapInterval and animating are the widget's own
+// properties, not settings of the components: settings files leave them out.
 //
 // In design mode (Qt Designer's form editor) the widget shows its background
 // colour only: no window, no GL context, no paintScene.
@@ -30,6 +66,7 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QSurfaceFormat>
 #include <QVector3D>
 #include <QWidget>
 #include <memory>
@@ -37,6 +74,7 @@
 
 #include "platform/model/Export.h"
 
+class TObject;
 class TOGLView;
 class TOGLCamera;
 struct TOGLViewWidgetParts;
@@ -80,6 +118,10 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   // Not in Designer, which has no editor for a vector.
   Q_PROPERTY(QVector3D navigationTarget READ navigationTarget WRITE setNavigationTarget NOTIFY navigationTargetChanged
                  DESIGNABLE false)
+  // Views of format(): the last of setFormat, setSamples, setSwapInterval wins.
+  Q_PROPERTY(int samples READ samples WRITE setSamples NOTIFY samplesChanged)
+  Q_PROPERTY(int swapInterval READ swapInterval WRITE setSwapInterval NOTIFY swapIntervalChanged)
+  Q_PROPERTY(bool animating READ animating WRITE setAnimating NOTIFY animatingChanged)
 
  public:
   // The components' enumerations, with their value names.
@@ -101,71 +143,58 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   ~OGLViewWidget() override;
 
   QColor colorAmbient() const;
-  void setColorAmbient(const QColor& value);
   bool antialiasing() const;
-  void setAntialiasing(bool value);
   QColor backgroundColor() const;
-  void setBackgroundColor(const QColor& value);
   bool coordinatesVisible() const;
-  void setCoordinatesVisible(bool value);
   float coordinatesLength() const;
-  void setCoordinatesLength(float value);
   QColor coordinatesColorX() const;
-  void setCoordinatesColorX(const QColor& value);
   QColor coordinatesColorY() const;
-  void setCoordinatesColorY(const QColor& value);
   QColor coordinatesColorZ() const;
-  void setCoordinatesColorZ(const QColor& value);
   CullFace cullFace() const;
-  void setCullFace(CullFace value);
   bool dithering() const;
-  void setDithering(bool value);
   bool fogEnabled() const;
-  void setFogEnabled(bool value);
   FogMode fogMode() const;
-  void setFogMode(FogMode value);
   float fogDensity() const;
-  void setFogDensity(float value);
   float fogStartDepth() const;
-  void setFogStartDepth(float value);
   float fogEndDepth() const;
-  void setFogEndDepth(float value);
   QColor fogColor() const;
-  void setFogColor(const QColor& value);
   Quality fogQuality() const;
-  void setFogQuality(Quality value);
   bool lighting() const;
-  void setLighting(bool value);
   Quality perspectiveCorrection() const;
-  void setPerspectiveCorrection(Quality value);
   PolygonMode polygonMode() const;
-  void setPolygonMode(PolygonMode value);
   ShadeModel shadeModel() const;
-  void setShadeModel(ShadeModel value);
 
   float cameraX() const;
-  void setCameraX(float value);
   float cameraY() const;
-  void setCameraY(float value);
   float cameraZ() const;
-  void setCameraZ(float value);
   float cameraRotationX() const;
-  void setCameraRotationX(float value);
   float cameraRotationY() const;
-  void setCameraRotationY(float value);
   float cameraRotationZ() const;
-  void setCameraRotationZ(float value);
   float viewNear() const;
-  void setViewNear(float value);  // accepted only above 0
   float viewFar() const;
-  void setViewFar(float value);
   float viewAngle() const;
-  void setViewAngle(float value);  // degrees, accepted only from 0 to 180
   // The camera's position and rotation as vectors, for code (forms use the scalars).
   QVector3D cameraPosition() const;
-  void setCameraPosition(const QVector3D& value);
   QVector3D cameraRotation() const;
-  void setCameraRotation(const QVector3D& value);
+
+  // The surface format, as on Qt's own GL widgets (OGLViewWidgetFormat.cpp):
+  // depth, stencil and alpha buffer sizes, samples and swap interval are
+  // asked for at the next context creation (set them before the widget is
+  // first shown, or recreate the view's window). format() is what was asked
+  // for until a context exists, then what the platform gave. Where the
+  // platform has no multisampled format the view draws without and says so
+  // once.
+  void setFormat(const QSurfaceFormat& format);
+  QSurfaceFormat format() const;
+  int samples() const;
+  int swapInterval() const;
+
+  // Animation paced by the display (OGLViewWidgetAnimation.cpp): while
+  // animating, one frame per display refresh, each followed by frameSwapped();
+  // update() and property writes meanwhile merge into the next frame. A
+  // hidden or minimised widget draws nothing. Turn the scene in a slot
+  // connected to frameSwapped() or paintScene().
+  bool animating() const;
 
   // Orbit: a left drag turns about navigationTarget, a middle drag (or Shift
   // and left) pans, the wheel zooms, arrows turn, + and - zoom, Home goes
@@ -173,9 +202,7 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   // on. Turning it on aims the camera at the target from where it stands;
   // so does a new target. The base class's input handlers do the navigation.
   Navigation navigation() const;
-  void setNavigation(Navigation value);
   QVector3D navigationTarget() const;
-  void setNavigationTarget(const QVector3D& value);
 
   // What the last frame drew at `pos` (logical pixels, read at the pixel's
   // centre): the world point (nothing on the background), and the name stack
@@ -210,15 +237,59 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
 
   QSize sizeHint() const override;
 
-  using QWidget::update;  // the overloads for a part of the widget
-
  public slots:
-  // Repaints the view (hides QWidget::update, which would not reach the GL window).
-  void update();
+  // Each setter is a slot, so Designer's signal/slot editor and connect() by
+  // name reach it.
+  void setColorAmbient(const QColor& value);
+  void setAntialiasing(bool value);
+  void setBackgroundColor(const QColor& value);
+  void setCoordinatesVisible(bool value);
+  void setCoordinatesLength(float value);
+  void setCoordinatesColorX(const QColor& value);
+  void setCoordinatesColorY(const QColor& value);
+  void setCoordinatesColorZ(const QColor& value);
+  void setCullFace(CullFace value);
+  void setDithering(bool value);
+  void setFogEnabled(bool value);
+  void setFogMode(FogMode value);
+  void setFogDensity(float value);
+  void setFogStartDepth(float value);
+  void setFogEndDepth(float value);
+  void setFogColor(const QColor& value);
+  void setFogQuality(Quality value);
+  void setLighting(bool value);
+  void setPerspectiveCorrection(Quality value);
+  void setPolygonMode(PolygonMode value);
+  void setShadeModel(ShadeModel value);
+  void setCameraX(float value);
+  void setCameraY(float value);
+  void setCameraZ(float value);
+  void setCameraRotationX(float value);
+  void setCameraRotationY(float value);
+  void setCameraRotationZ(float value);
+  void setViewNear(float value);  // accepted only above 0
+  void setViewFar(float value);
+  void setViewAngle(float value);  // degrees, accepted only from 0 to 180
+  void setCameraPosition(const QVector3D& value);
+  void setCameraRotation(const QVector3D& value);
+  void setSamples(int value);       // 0: no multisampling (the default)
+  void setSwapInterval(int value);  // 1 (the default): one frame per display refresh; 0: unpaced
+  void setAnimating(bool value);    // false by default
+  void setNavigation(Navigation value);
+  void setNavigationTarget(const QVector3D& value);
 
  signals:
   // Emitted inside every frame; draw here with OpenGL.
   void paintScene();
+
+  // The context's life (OGLViewWidgetScene.cpp), in Qt's order: each comes
+  // with the view's context current. contextCreated() after initializeScene(),
+  // once per context (again after the view's window is recreated);
+  // contextAboutToBeDestroyed() before the context goes.
+  void contextCreated();
+  void contextAboutToBeDestroyed();
+  // After each swap of the view's own surface: every frame, animating or not.
+  void frameSwapped();
 
   void colorAmbientChanged(const QColor& value);
   void antialiasingChanged(bool value);
@@ -252,10 +323,18 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void viewAngleChanged(float value);
   void navigationChanged(OGLViewWidget::Navigation value);
   void navigationTargetChanged(const QVector3D& value);
+  void samplesChanged(int value);
+  void swapIntervalChanged(int value);
+  void animatingChanged(bool value);
 
  protected:
   // Draws the scene of a subclass; runs inside the frame, before paintScene is emitted.
   virtual void drawScene() {}
+  // Makes the GL resources of a subclass: after the view's context is made and
+  // current, before its first frame, and again for every new context.
+  virtual void initializeScene() {}
+  // The drawable's new size in device pixels, before the first frame at it.
+  virtual void resizeScene(int /*w*/, int /*h*/) {}
 
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -271,6 +350,15 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  // Emits the NOTIFY signals of the properties whose values changed.
+  void announceChanges();
+  // Ties the view's context-life events to the virtuals and signals above.
+  void bindSceneLife();
+  void viewContextCreated(TObject* sender);
+  void viewResizeScene(TObject* sender, int w, int h);
+  void viewContextAboutToBeDestroyed(TObject* sender);
+  void viewFrameSwapped(TObject* sender);
+
   friend struct TOGLViewWidgetParts;
   std::unique_ptr<TOGLViewWidgetParts> d_;
 };

@@ -20,7 +20,11 @@ void OGLViewWidget::setDesignMode(bool on) {
 }
 
 void OGLViewWidget::paintEvent(QPaintEvent* /*event*/) {
-  // Outside design mode the view's own window covers the widget.
-  if (!d_->designing) return;
+  // Outside design mode the view's own window covers the widget, and a paint
+  // of the widget (QWidget::update(), repaint()) asks it for a frame.
+  if (!d_->designing) {
+    d_->Repaint();
+    return;
+  }
   QPainter(this).fillRect(rect(), backgroundColor());
 }

@@ -73,6 +73,7 @@ bool TOGLView::CreateContext() {
     if (!surface_) throw Exception("GetDC() failed.");
     SetupPixelFormat(*surface_);
     if (!surface_->CreateContext()) throw Exception("wglCreateContext() failed.");
+    CheckGivenFormat();
     return true;
   } catch (...) {
     DestroyContext();
@@ -81,6 +82,7 @@ bool TOGLView::CreateContext() {
 }
 
 void TOGLView::DestroyContext() {
+  ReleaseScene();
   TGLSurface::ReleaseCurrent();
   if (surface_) surface_->DestroyContext();
   surface_ = nullptr;
@@ -96,9 +98,13 @@ void TOGLView::SetupPixelFormat(TGLSurface& surface) {
     pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
     pfd.iPixelType = PFD_TYPE_RGBA;
     pfd.cColorBits = 24;
-    pfd.cDepthBits = 32;
+    pfd.cDepthBits = static_cast<std::uint8_t>(depth_bits_);
+    pfd.cStencilBits = static_cast<std::uint8_t>(stencil_bits_);
+    pfd.cAlphaBits = static_cast<std::uint8_t>(alpha_bits_);
   }
-  surface.SetPixelFormat(ChoosePixelFormat(pfd));
+  TPixelFormat format = ChoosePixelFormat(pfd);
+  AddSurfaceRequest(format, surface);
+  surface.SetPixelFormat(format);
 }
 
 bool TOGLView::SetupPalette() {

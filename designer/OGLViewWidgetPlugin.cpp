@@ -6,13 +6,19 @@
 
 QString OGLViewWidgetPlugin::name() const { return QStringLiteral("OGLViewWidget"); }
 QString OGLViewWidgetPlugin::group() const { return QStringLiteral("Display Widgets"); }
-QString OGLViewWidgetPlugin::toolTip() const { return QStringLiteral("OpenGL view with its camera"); }
+QString OGLViewWidgetPlugin::toolTip() const {
+  return QStringLiteral("OpenGL view: a fixed-function GL scene seen through its own camera");
+}
 QString OGLViewWidgetPlugin::whatsThis() const {
-  return QStringLiteral("Draws an OpenGL scene: connect a slot to paintScene() and draw there.");
+  return QStringLiteral(
+      "OGLViewWidget draws an OpenGL scene in a widget of its own, seen through its own camera. "
+      "Its properties set the scene (background, lighting, fog, axis cross) and the camera (position, "
+      "rotation, near and far plane, field of view); every setter is a slot. Connect a slot to "
+      "paintScene() and draw there with OpenGL calls. In the form editor it shows its background colour.");
 }
 // As programs built against the installed package include it.
 QString OGLViewWidgetPlugin::includeFile() const { return QStringLiteral("components/OGLViewWidget.h"); }
-QIcon OGLViewWidgetPlugin::icon() const { return QIcon(); }
+QIcon OGLViewWidgetPlugin::icon() const { return QIcon(QStringLiteral(":/oglviewwidget/OGLViewWidget.png")); }
 
 QString OGLViewWidgetPlugin::domXml() const {
   return QStringLiteral(

@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
   auto* view = new OGLViewWidget;
   view->setBackgroundColor(Qt::darkCyan);
   QObject::connect(view, &OGLViewWidget::paintScene, DrawTriangle);
+  // The far plane is 10 by default; the slider's whole range stays in front of it.
+  view->setViewFar(100);
   auto* distance = new QSlider(Qt::Horizontal);
   distance->setRange(3, 30);
   QObject::connect(distance, &QSlider::valueChanged, view, &OGLViewWidget::setCameraZ);

@@ -84,3 +84,5 @@ void TGLSurface::WatchPalette(WId form, std::function<void(bool)> changed) {
 }
 
 void TGLSurface::StopWatchingPalette() { backend_->StopWatchingPalette(); }
+
+bool TGLSurface::FramesFollowCallbacks() const { return backend_->FramesFollowCallbacks(); }

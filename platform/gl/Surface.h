@@ -13,10 +13,6 @@
 /// between window systems (X11, Wayland, Qt's other platforms) lives in a
 /// backend of its own behind it (SurfaceBackend.h); no caller asks which
 /// platform it is on.
-///
-/// Hooks that later belong here: the surface format asked for (samples,
-/// stencil, swap interval), the context's creation and destruction, and
-/// presentation pacing (frame callbacks, frameSwapped).
 #pragma once
 
 #include <QPointer>
@@ -47,6 +43,10 @@ class OGL_EXPORT TGLSurface {
   /// Whether a frame drawn on the surface now reaches the screen (X11: it is
   /// exposed; Wayland: it is realised and visible).
   bool CanDraw() const;
+  /// Whether the display paces frames through frame callbacks (Wayland):
+  /// there a swap is never to wait, and an animation asks the drawable for its
+  /// next update (QWindow::requestUpdate) instead.
+  bool FramesFollowCallbacks() const;
 
   /// Realises the drawable with `format`. A drawable gets its pixel format
   /// once: when it exists already, nothing changes and the answer is false.

@@ -19,6 +19,9 @@ class TSurfaceBackend {
 
   // Whether a frame drawn on `drawable` now reaches the screen.
   virtual bool CanDraw(const QWindow& drawable) const = 0;
+  // Whether frames are paced by the compositor's frame callbacks
+  // (QWindow::requestUpdate) rather than by a swap that waits.
+  virtual bool FramesFollowCallbacks() const { return false; }
   // A rendering context for the realised `drawable`: Qt's, unless the window
   // system has another where Qt makes none.
   virtual TRenderingContext CreateContext(QWindow& drawable, const TPixelFormat& format) const {

@@ -9,7 +9,8 @@
 //     subsurface and shows nothing, ever. Once the parent is on screen again,
 //     the surface is shown anew, which makes its subsurface (and, through the
 //     expose that follows, asks its window for a paint).
-// There are no palettes.
+// Frames follow the compositor's frame callbacks; a swap never waits. There
+// are no palettes.
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
@@ -23,6 +24,9 @@ class TWaylandSurfaceBackend final : public QObject, public TSurfaceBackend {
   explicit TWaylandSurfaceBackend(QWindow& drawable) : drawable_(&drawable) { drawable.installEventFilter(this); }
 
   bool CanDraw(const QWindow& drawable) const override { return drawable.handle() && drawable.isVisible(); }
+  // Qt's own wait in a swap with an interval blocks the GUI thread up to
+  // 100 ms a frame (every frame of a hidden surface).
+  bool FramesFollowCallbacks() const override { return true; }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == drawable_) {

@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
   auto* view = new TTracedView(&host);
   view->SetBounds(0, 0, 489, 313);
   view->SetParent(&host);
+  // Unpaced, so the recording holds the frame's own calls and no wait for the display.
+  view->SetSwapInterval(0);
   view->SetBackgroundColor(clTeal);
   view->SetAntialiasing(true);
   view->SetCullFace(cfBack);

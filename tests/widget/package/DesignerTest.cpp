@@ -11,8 +11,10 @@
 #include <QDesignerPropertySheetExtension>
 #include <QExtensionManager>
 #include <QFile>
+#include <QPluginLoader>
 #include <QSignalSpy>
 #include <QUiLoader>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <memory>
 
 #include "WidgetTestSupport.h"
@@ -99,7 +101,10 @@ TEST_F(DesignerForm, ThePropertyEditorListsEverySettingAndSavesWhatIsSetThere) {
                                 "viewNear",
                                 "viewFar",
                                 "viewAngle",
-                                "navigation"};
+                                "navigation",
+                                "samples",
+                                "swapInterval",
+                                "animating"};
   EXPECT_EQ(listed, expected);
 
   // Set in the editor as a user types them, refused ones included.
@@ -131,6 +136,24 @@ TEST_F(DesignerForm, ThePropertyEditorListsEverySettingAndSavesWhatIsSetThere) {
   ASSERT_TRUE(loaded_view);
   for (const Edit& e : edits) EXPECT_EQ(loaded_view->property(e.property), e.kept) << e.property;
   EXPECT_EQ(loaded_view->property("cameraZ"), 10.0);
+}
+
+// The widget box shows the plugin's entry with its icon, tooltip and what's-this.
+TEST(DesignerPlugin, TheWidgetBoxEntryHasAnIconAndSaysWhatTheWidgetIs) {
+  QPluginLoader loader(qEnvironmentVariable("QT_PLUGIN_PATH") + "/designer/liboglviewwidgetplugin.so");
+  auto* plugin = qobject_cast<QDesignerCustomWidgetInterface*>(loader.instance());
+  ASSERT_TRUE(plugin) << loader.errorString().toStdString();
+  const QIcon icon = plugin->icon();
+  ASSERT_FALSE(icon.isNull());
+  const QImage image = icon.pixmap(QSize(22, 22)).toImage();
+  ASSERT_FALSE(image.isNull());
+  // Drawn, not empty: some pixels are opaque.
+  int opaque = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) == 255;
+  EXPECT_GT(opaque, image.width() * image.height() / 2);
+  EXPECT_TRUE(plugin->toolTip().contains("OpenGL")) << plugin->toolTip().toStdString();
+  EXPECT_TRUE(plugin->whatsThis().contains("paintScene()")) << plugin->whatsThis().toStdString();
 }
 
 }  // namespace

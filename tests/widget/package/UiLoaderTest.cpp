@@ -58,6 +58,7 @@ TEST(UiLoader, FirstFrameShowsTheFormsPropertiesAndWritesGoThroughTheComponents)
 
   // Refused by the camera, accepted by the view; each repaints only when it changed something.
   QSignalSpy near(view, SIGNAL(viewNearChanged(float)));
+  SettleFrames(view);
   const int before = scene.frames;
   view->setProperty("viewNear", 0.0);
   QTest::qWait(60);

@@ -28,7 +28,7 @@ class UicForm : public testing::Test {
     QSignalSpy frames(&view, &OGLViewWidget::paintScene);
     widget.show();
     ASSERT_TRUE(frames.wait(10000)) << "no frame";
-    QTest::qWait(50);
+    SettleFrames(&view);
   }
 
   static QVariantList Values(const OGLViewWidget& view) {

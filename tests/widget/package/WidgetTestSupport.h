@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QObject>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
@@ -56,6 +57,17 @@ class Scene : public QObject {
     return image.mirrored().convertToFormat(QImage::Format_RGB32);  // GL's rows go up
   }
 };
+
+// Runs the event loop until `view` has drawn no frame for a while: the
+// frames its showing asks for (the view's own exposes, and every paint Qt
+// gives the widget) have all come.
+inline void SettleFrames(QObject* view) {
+  QSignalSpy frames(view, SIGNAL(paintScene()));
+  for (int seen = -1; seen != frames.count();) {
+    seen = frames.count();
+    QTest::qWait(100);
+  }
+}
 
 inline bool Near(QRgb p, QRgb want) {
   return std::abs(qRed(p) - qRed(want)) <= 2 && std::abs(qGreen(p) - qGreen(want)) <= 2 &&

@@ -1,0 +1,275 @@
+// The view's animation: one frame per display refresh, paced by whatever
+// paces the display.
+//
+//   frame callbacks  Wayland: after each swap the view asks its surface for
+//                    an update (QWindow::requestUpdate), which Qt delivers
+//                    when the compositor's frame callback comes; a surface
+//                    the compositor does not show gets none
+//   swap             a swap that waits for the display (GLX swap control on
+//                    real hardware): the next frame is drawn as soon as the
+//                    last one is swapped
+//   timer            elsewhere (Xvfb's swap does not wait, although it offers
+//                    swap control): a precise timer at the screen's refresh
+//                    rate, its deadlines kept on a fixed grid so that the
+//                    intervals do not drift
+//
+// Which of the last two holds is measured, once per process, from the time
+// the first frames on the timer's grid take (a swap that waits takes a good
+// part of a period), and checked again while the swap paces: no extension
+// list tells whether a swap really waits. A frame due while the view cannot show one
+// (hidden, minimised, not yet shown) is not drawn, and the animation sleeps
+// until the window system asks for a paint again.
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "components/OGLView.h"
+
+namespace {
+
+enum class TPacing { Unknown, FrameCallbacks, Swap, Timer };
+
+// Measured once: whether a swap with an interval waits for the display here.
+TPacing g_swap_pacing = TPacing::Unknown;
+
+constexpr int kMeasuredFrames = 6;
+constexpr std::int64_t kOverdue = 250'000'000;  // ns
+// Before the first frame callback: 50, 100, ... 1600 ms, then no more.
+constexpr int kBackstopFirstMs = 50;
+constexpr int kBackstopLastMs = 1600;
+
+}  // namespace
+
+class TFramePacer final : public QObject {
+ public:
+  explicit TFramePacer(TOGLView& view) : view_(view) {
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+    clock_.start();
+  }
+
+  void Start() {
+    pacing_ = ChoosePacing();
+    RestartBackstop();
+    last_frame_ = -1;
+    last_paced_ = -1;
+    measured_.clear();
+    next_due_ = -1;
+    // The first frame at the next turn of the event loop; it starts the rhythm.
+    asleep_ = false;
+    QTimer::singleShot(0, this, [this] {
+      if (view_.Animating()) Tick();
+    });
+  }
+
+  void Stop() {
+    timer_.stop();
+    asleep_ = false;
+  }
+
+  // A paint asked for while animating: merged into the next frame, unless
+  // the animation sleeps, which this paint ends.
+  bool Defers() {
+    if (ticking_) return false;
+    // A frame long overdue (a frame callback Qt dropped with a surface, say)
+    // ends the wait as sleep does.
+    const bool overdue = last_frame_ >= 0 && clock_.nsecsElapsed() - last_frame_ > kOverdue;
+    if (!asleep_ && !overdue) return true;
+    asleep_ = false;
+    next_due_ = -1;
+    return false;
+  }
+
+  void Swapped() {
+    if (!view_.Animating()) return;
+    // Started before the view had a surface to ask.
+    if (pacing_ != TPacing::FrameCallbacks && view_.FramesFollowCallbacks()) pacing_ = TPacing::FrameCallbacks;
+    Watch(view_.OwnSurface());
+    const std::int64_t now = clock_.nsecsElapsed();
+    last_frame_ = now;
+    switch (pacing_) {
+      case TPacing::FrameCallbacks:
+        if (surface_) surface_->requestUpdate();
+        // Until the first update comes, the compositor may not know the
+        // surface yet (or Qt lost the request with a surface shown anew): a
+        // few frames on a slowing timer start the rhythm. Once updates have
+        // come, none is drawn without one, so a covered surface draws nothing.
+        if (!updates_seen_ && backstop_ms_ <= kBackstopLastMs) {
+          timer_.start(backstop_ms_);
+          backstop_ms_ *= 2;
+        }
+        break;
+      case TPacing::Swap: Paced(now); break;
+      case TPacing::Unknown: Measure(now); break;
+      case TPacing::Timer: Schedule(now); break;
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != surface_ || !view_.Animating() || pacing_ != TPacing::FrameCallbacks) return false;
+    switch (event->type()) {
+      case QEvent::UpdateRequest:
+        updates_seen_ = true;
+        Tick();
+        break;
+      // A surface shown anew has a new Wayland surface, and the update asked
+      // of the old one never comes: start again with a frame.
+      case QEvent::Show:
+        RestartBackstop();
+        Soon();
+        break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  TPacing ChoosePacing() const {
+    if (view_.FramesFollowCallbacks()) return TPacing::FrameCallbacks;
+    if (view_.SwapInterval() == 0) return TPacing::Timer;
+    return g_swap_pacing;
+  }
+
+  std::int64_t Period() const {
+    const QWindow* surface = view_.OwnSurface();
+    const QScreen* screen = surface ? surface->screen() : QGuiApplication::primaryScreen();
+    const qreal rate = screen && screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
+    return static_cast<std::int64_t>(1e9 / rate);
+  }
+
+  void Watch(QWindow* surface) {
+    if (surface == surface_) return;
+    if (surface_) surface_->removeEventFilter(this);
+    surface_ = surface;
+    if (surface_) surface_->installEventFilter(this);
+  }
+
+  void Soon() { timer_.start(0); }
+
+  void RestartBackstop() {
+    updates_seen_ = false;
+    backstop_ms_ = kBackstopFirstMs;
+  }
+
+  static std::int64_t Median(std::vector<std::int64_t> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  }
+
+  // Frames on the timer's grid while the time they take tells: a swap that
+  // waits for the display takes a good part of a period even for a frame
+  // drawn in no time.
+  void Measure(std::int64_t now) {
+    measured_.push_back(drawing_);
+    if (static_cast<int>(measured_.size()) < kMeasuredFrames) {
+      Schedule(now);
+      return;
+    }
+    g_swap_pacing = Median(measured_) * 4 > Period() ? TPacing::Swap : TPacing::Timer;
+    pacing_ = g_swap_pacing;
+    measured_.clear();
+    if (pacing_ == TPacing::Swap) {
+      Soon();
+    } else {
+      Schedule(now);
+    }
+  }
+
+  // Back to back while the swap keeps the intervals near the period; a
+  // slow frame mistaken for a waiting swap shows as short intervals, and the
+  // timer takes over.
+  void Paced(std::int64_t now) {
+    if (last_paced_ >= 0) measured_.push_back(now - last_paced_);
+    last_paced_ = now;
+    if (static_cast<int>(measured_.size()) >= kMeasuredFrames) {
+      // Vsync gives whole periods; a slow frame that does not wait gives less.
+      const bool waits = Median(measured_) * 10 > Period() * 9;
+      measured_.clear();
+      if (!waits) {
+        g_swap_pacing = pacing_ = TPacing::Timer;
+        next_due_ = -1;
+        Schedule(now);
+        return;
+      }
+    }
+    Soon();
+  }
+
+  // The next deadline on the grid; a frame later than a whole period starts a new grid.
+  void Schedule(std::int64_t now) {
+    const std::int64_t period = Period();
+    next_due_ = next_due_ < 0 || now - next_due_ > period ? now + period : next_due_ + period;
+    const std::int64_t wait = std::max<std::int64_t>(0, next_due_ - now);
+    timer_.start(static_cast<int>(wait / 1000000));
+  }
+
+  void Tick() {
+    if (!view_.Animating()) return;
+    timer_.stop();
+    if (!view_.CanDrawNow()) {
+      asleep_ = true;
+      return;
+    }
+    frame_seen_ = false;
+    ticking_ = true;
+    const std::int64_t start = clock_.nsecsElapsed();
+    view_.PaintView();
+    drawing_ = clock_.nsecsElapsed() - start;
+    ticking_ = false;
+    // Nothing was swapped (the context could not be bound): wait for a paint.
+    if (!frame_seen_) asleep_ = true;
+    frame_seen_ = false;
+  }
+
+ public:
+  void NoteSwap() { frame_seen_ = true; }
+
+ private:
+  TOGLView& view_;
+  QTimer timer_;
+  QElapsedTimer clock_;
+  QPointer<QWindow> surface_;
+  TPacing pacing_ = TPacing::Unknown;
+  std::vector<std::int64_t> measured_;
+  std::int64_t next_due_ = -1;
+  std::int64_t last_frame_ = -1;
+  std::int64_t last_paced_ = -1;
+  std::int64_t drawing_ = 0;   // ns the last frame took
+  bool updates_seen_ = false;  // an update came since the surface was shown
+  int backstop_ms_ = 0;
+  bool ticking_ = false;
+  bool asleep_ = false;
+  bool frame_seen_ = false;
+};
+
+void TOGLView::TPacerDeleter::operator()(TFramePacer* pacer) const { delete pacer; }
+
+void TOGLView::SetAnimating(bool value) {
+  if (value == animating_) return;
+  animating_ = value;
+  if (!pacer_) pacer_.reset(new TFramePacer(*this));
+  if (animating_) {
+    pacer_->Start();
+  } else {
+    pacer_->Stop();
+  }
+}
+
+bool TOGLView::DefersToAnimation() { return animating_ && pacer_ && !capture_ && pacer_->Defers(); }
+
+void TOGLView::FrameSwapped() {
+  on_frame_swapped_(this);
+  if (!pacer_) return;
+  pacer_->NoteSwap();
+  pacer_->Swapped();
+}
