@@ -31,8 +31,8 @@ install(TARGETS ${_ogl_installed} EXPORT OGLComponentsTargets
 # declare is not exported.
 set(_ogl_inner_headers
   components/OGLViewGL.h components/OGLViewPalette.h components/OGLViewWidgetParts.h components/OGLViewWidgetInput.h
-  platform/controls/WindowLink.h
-  platform/controls/WindowInput.h platform/controls/ControlInput.h platform/controls/ParentWindow.h
+  platform/controls/WindowLink.h platform/controls/WindowInput.h platform/controls/ControlInput.h
+  platform/controls/ParentWindow.h platform/controls/QtInput.h
   platform/gl/SurfaceBackend.h platform/gl/EglContext.h platform/x11/Display.h platform/x11/DisplayConnection.h
   platform/storedform/BinaryFormat.h platform/storedform/ComponentReader.h platform/storedform/ComponentWriter.h
   platform/storedform/Extended.h platform/storedform/TextFormat.h platform/storedform/Utf8.h)

@@ -8,25 +8,11 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/controls/QtInput.h"
 #include "platform/gl/Surface.h"
 
 namespace {
 const QEvent::Type kPaintRequest = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-// The keys take Qt's codes as they are.
-static_assert(vkHome == Qt::Key_Home && vkLeft == Qt::Key_Left && vkUp == Qt::Key_Up && vkRight == Qt::Key_Right &&
-              vkDown == Qt::Key_Down && vkPlus == Qt::Key_Plus && vkMinus == Qt::Key_Minus && vkEqual == Qt::Key_Equal);
-
-TShiftState ShiftOf(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
-  TShiftState s = 0;
-  if (m & Qt::ShiftModifier) s |= ssShift;
-  if (m & Qt::AltModifier) s |= ssAlt;
-  if (m & Qt::ControlModifier) s |= ssCtrl;
-  if (b & Qt::LeftButton) s |= ssLeft;
-  if (b & Qt::RightButton) s |= ssRight;
-  if (b & Qt::MiddleButton) s |= ssMiddle;
-  return s;
-}
 
 TShiftState ShiftOf(const QMouseEvent& e) {
   TShiftState s = ShiftOf(e.modifiers(), e.buttons());
@@ -34,14 +20,6 @@ TShiftState ShiftOf(const QMouseEvent& e) {
   return s;
 }
 
-bool ButtonOf(const QMouseEvent& e, TMouseButton& button) {
-  switch (e.button()) {
-    case Qt::LeftButton: button = TMouseButton::mbLeft; return true;
-    case Qt::RightButton: button = TMouseButton::mbRight; return true;
-    case Qt::MiddleButton: button = TMouseButton::mbMiddle; return true;
-    default: return false;
-  }
-}
 }  // namespace
 
 TWindowLink::TWindowLink(std::unique_ptr<TWindowInput> input, std::unique_ptr<QWidget> widget)
@@ -134,18 +112,18 @@ void TWindowLink::ForwardInput(QEvent* event) {
   const auto& e = static_cast<const QMouseEvent&>(*event);
   const QPoint p = e.position().toPoint();
   const TShiftState shift = ShiftOf(e);
-  TMouseButton button{};
+  const std::optional<TMouseButton> button = ButtonOf(e.button());
   switch (event->type()) {
     case QEvent::MouseMove: input_->MouseMove(shift, p.x(), p.y()); break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-      if (!ButtonOf(e, button)) break;
-      input_->MouseDown(button, shift, p.x(), p.y());
+      if (!button) break;
+      input_->MouseDown(*button, shift, p.x(), p.y());
       if (event->type() == QEvent::MouseButtonDblClick && button == TMouseButton::mbLeft) input_->DblClick();
       break;
     case QEvent::MouseButtonRelease:
-      if (ButtonOf(e, button)) {
-        input_->MouseUp(button, shift, p.x(), p.y());
+      if (button) {
+        input_->MouseUp(*button, shift, p.x(), p.y());
         // A click is a left press and release inside the control.
         const QSize size = widget_ ? widget_->size() : QSize();
         if (button == TMouseButton::mbLeft && QRect(QPoint(0, 0), size).contains(p)) input_->Click();

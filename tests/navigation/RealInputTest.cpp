@@ -8,6 +8,7 @@
 #include <QPointF>
 
 #include "components/OGLNavigation.h"
+#include "tests/navigation/MarkerPixels.h"
 #include "tests/support/RealInput.h"
 #include "tests/view/ViewFixture.h"
 
@@ -40,26 +41,6 @@ struct MarkedScene {
     glEnd();
   }
 };
-
-// The marker's pixels: how many, and their centre.
-struct Marker {
-  int pixels = 0;
-  QPointF centre;
-};
-
-Marker FindMarker(const QImage& image) {
-  Marker m;
-  double sx = 0, sy = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if ((image.pixel(x, y) & 0xFFFFFF) == 0xFF00FF) {
-        ++m.pixels;
-        sx += x + 0.5;
-        sy += y + 0.5;
-      }
-  if (m.pixels) m.centre = QPointF(sx / m.pixels, sy / m.pixels);
-  return m;
-}
 
 class RealInput : public ViewTest {
  protected:

@@ -13,6 +13,7 @@
 
 #include "components/OGLView.h"
 #include "components/OGLViewWidget.h"
+#include "tests/navigation/MarkerPixels.h"
 #include "tests/support/GLDriver.h"
 #include "tests/support/RealInput.h"
 
@@ -38,25 +39,6 @@ void DrawMarkedScene() {
   glVertex3f(0.2f, 0.2f, 0);
   glVertex3f(-0.2f, 0.2f, 0);
   glEnd();
-}
-
-struct Marker {
-  int pixels = 0;
-  QPointF centre;
-};
-
-Marker FindMarker(const QImage& image) {
-  Marker m;
-  double sx = 0, sy = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if ((image.pixel(x, y) & 0xFFFFFF) == 0xFF00FF) {
-        ++m.pixels;
-        sx += x + 0.5;
-        sy += y + 0.5;
-      }
-  if (m.pixels) m.centre = QPointF(sx / m.pixels, sy / m.pixels) / image.devicePixelRatio();
-  return m;
 }
 
 // Records what reaches its handlers; `wheel_for_itself` takes the wheel
