@@ -15,15 +15,24 @@ if(OGL_SANITIZE)
   target_link_options(oglcomponents INTERFACE $<INSTALL_INTERFACE:-fsanitize=address,undefined>)
 endif()
 
-install(TARGETS oglcomponents ${OGL_PACKAGE_LIBRARY} EXPORT OGLComponentsTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# Install components, one for each Debian package (cmake/Packages.cmake):
+# runtime (the shared library), development (headers, CMake and pkg-config
+# packages, the static library, the documentation), designer (the Qt Designer
+# plugin, designer/) and tools (oglform, tools/oglform/).
+set(_ogl_installed oglcomponents ${OGL_PACKAGE_LIBRARY})
+if(BUILD_SHARED_LIBS)
+  list(APPEND _ogl_installed oglcomponents_static ogl_library_static)
+endif()
+install(TARGETS ${_ogl_installed} EXPORT OGLComponentsTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development)
 
 # The public headers. The others belong to the library's inside: what they
 # declare is not exported.
 set(_ogl_inner_headers
-  components/OGLViewGL.h components/OGLViewPalette.h components/OGLViewWidgetParts.h platform/controls/WindowLink.h
-  platform/controls/WindowInput.h platform/controls/ControlInput.h platform/controls/ParentWindow.h platform/controls/QtInput.h
+  components/OGLViewGL.h components/OGLViewPalette.h components/OGLViewWidgetParts.h components/OGLViewWidgetInput.h
+  platform/controls/WindowLink.h platform/controls/WindowInput.h platform/controls/ControlInput.h
+  platform/controls/ParentWindow.h platform/controls/QtInput.h
   platform/gl/SurfaceBackend.h platform/gl/EglContext.h platform/x11/Display.h platform/x11/DisplayConnection.h
   platform/storedform/BinaryFormat.h platform/storedform/ComponentReader.h platform/storedform/ComponentWriter.h
   platform/storedform/Extended.h platform/storedform/TextFormat.h platform/storedform/Utf8.h)
@@ -31,12 +40,13 @@ foreach(part IN ITEMS components platform/model platform/storedform platform/con
                       platform/x11 platform/forms platform/fpenv)
   file(GLOB _headers RELATIVE ${PROJECT_SOURCE_DIR} ${part}/*.h ${part}/*.inl)
   list(REMOVE_ITEM _headers ${_ogl_inner_headers})
-  install(FILES ${_headers} DESTINATION ${OGL_INSTALL_INCLUDEDIR}/${part})
+  install(FILES ${_headers} DESTINATION ${OGL_INSTALL_INCLUDEDIR}/${part} COMPONENT development)
 endforeach()
 install(FILES ${PROJECT_BINARY_DIR}/include/platform/model/Export.h
-  DESTINATION ${OGL_INSTALL_INCLUDEDIR}/platform/model)
+  DESTINATION ${OGL_INSTALL_INCLUDEDIR}/platform/model COMPONENT development)
 
-install(EXPORT OGLComponentsTargets NAMESPACE OGLComponents:: DESTINATION ${OGL_INSTALL_CMAKEDIR})
+install(EXPORT OGLComponentsTargets NAMESPACE OGLComponents:: DESTINATION ${OGL_INSTALL_CMAKEDIR}
+  COMPONENT development)
 configure_package_config_file(cmake/OGLComponentsConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/OGLComponentsConfig.cmake
   INSTALL_DESTINATION ${OGL_INSTALL_CMAKEDIR})
@@ -45,7 +55,7 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/OGLComponentsConfig
 install(FILES
   ${CMAKE_CURRENT_BINARY_DIR}/OGLComponentsConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/OGLComponentsConfigVersion.cmake
-  DESTINATION ${OGL_INSTALL_CMAKEDIR})
+  DESTINATION ${OGL_INSTALL_CMAKEDIR} COMPONENT development)
 
 # pkg-config: paths relative to the .pc file, so the package may be installed anywhere.
 set(_ogl_pcdir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
@@ -60,4 +70,8 @@ if(OGL_SANITIZE)
   string(APPEND OGL_PC_LIBS " -fsanitize=address,undefined")
 endif()
 configure_file(cmake/oglcomponents.pc.in ${CMAKE_CURRENT_BINARY_DIR}/oglcomponents.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/oglcomponents.pc DESTINATION ${_ogl_pcdir})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/oglcomponents.pc DESTINATION ${_ogl_pcdir} COMPONENT development)
+
+# The licence and the README, where a distribution keeps a package's documents.
+set(OGL_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/oglcomponents)
+install(FILES LICENSE README.md CHANGELOG.md DESTINATION ${OGL_INSTALL_DOCDIR} COMPONENT development)

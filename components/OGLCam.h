@@ -1,9 +1,10 @@
-// The camera: the perspective projection (field of view, near and far
-// distance) and the eye transform (position and rotation) that the view
-// applies to every frame.
-//
-// A change of any camera value, also one made inside Position or Rotation,
-// reaches the camera's listener with the camera as sender.
+/// @file
+/// The camera: the perspective projection (field of view, near and far
+/// distance) and the eye transform (position and rotation) that the view
+/// applies to every frame.
+///
+/// A change of any camera value, also one made inside Position or Rotation,
+/// reaches the camera's listener with the camera as sender.
 #pragma once
 
 #include <memory>
@@ -11,27 +12,34 @@
 #include "components/OGLClass.h"
 #include "platform/model/Export.h"
 
+/// The camera a view draws through: perspective projection and eye position and rotation.
 class OGL_EXPORT TOGLCamera : public TOGLComponent {
   DECLARE_CLASS_INFO(TOGLCamera)
 
  public:
+  /// Makes a camera at the origin, 45 degrees wide, from 0.1 to 10, owned by `owner`.
   explicit TOGLCamera(TComponent* owner);
   ~TOGLCamera() override;
 
-  // Owned, never replaced: writing copies a vector's values into the camera's.
+  ///@{
+  /// Owned, never replaced: writing copies a vector's values into the camera's.
   TOGLPosition* Position() const { return position_.get(); }
   void SetPosition(const TPersistent* source);
   TOGLRotation* Rotation() const { return rotation_.get(); }
   void SetRotation(const TPersistent* source);
+  ///@}
 
+  /// The near clipping distance.
   float ViewNear() const { return view_near_; }
-  void SetViewNear(float value);  // accepted only when greater than 0
+  void SetViewNear(float value);  ///< accepted only when greater than 0
+  /// The far clipping distance: what lies beyond is not drawn.
   float ViewFar() const { return view_far_; }
-  void SetViewFar(float value);  // any value, also below ViewNear
+  void SetViewFar(float value);  ///< any value, also below ViewNear
+  /// The vertical field of view in degrees.
   float ViewAngle() const { return view_angle_; }
-  void SetViewAngle(float value);  // degrees, accepted only from 0 to 180
+  void SetViewAngle(float value);  ///< degrees, accepted only from 0 to 180
 
-  // The hook the camera installs on its own Position and Rotation.
+  /// The hook the camera installs on its own Position and Rotation.
   void VectorChanged(TObject* sender);
 
   void RegisterStoredValues(TFiler& filer) override;

@@ -1,22 +1,23 @@
-// TOGLNavigation: turns, pans and zooms a view's camera about a target, from
-// the view's mouse, wheel and keys.
-//
-//   left drag              turn about the target (horizontal: about the world's
-//                          vertical; vertical: about the camera's horizontal)
-//   middle drag,
-//   Shift + left drag      pan: camera and target move in the view plane
-//   wheel, touchpad        zoom: 0.9 times the distance per notch forward
-//   arrow keys             turn by 5 degrees; + and - zoom by one notch
-//   Home                   camera and target as they were when navigation began
-//
-// Navigation begins when it is enabled with a view that has a camera (after a
-// description is read, once it is loaded): the camera is aimed at the target
-// from where it stands, with no roll, unless it already looks at it. Writing
-// a new target aims again. Every move is written through the camera's Position
-// and Rotation, so the camera's listeners hear of it as of any other change.
-//
-// The navigation refers to its view and holds a free notification with it. A
-// view takes input for one navigation, the last one given it.
+/// @file
+/// TOGLNavigation: turns, pans and zooms a view's camera about a target, from
+/// the view's mouse, wheel and keys.
+///
+///   left drag              turn about the target (horizontal: about the world's
+///                          vertical; vertical: about the camera's horizontal)
+///   middle drag,
+///   Shift + left drag      pan: camera and target move in the view plane
+///   wheel, touchpad        zoom: 0.9 times the distance per notch forward
+///   arrow keys             turn by 5 degrees; + and - zoom by one notch
+///   Home                   camera and target as they were when navigation began
+///
+/// Navigation begins when it is enabled with a view that has a camera (after a
+/// description is read, once it is loaded): the camera is aimed at the target
+/// from where it stands, with no roll, unless it already looks at it. Writing
+/// a new target aims again. Every move is written through the camera's Position
+/// and Rotation, so the camera's listeners hear of it as of any other change.
+///
+/// The navigation refers to its view and holds a free notification with it. A
+/// view takes input for one navigation, the last one given it.
 #pragma once
 
 #include <memory>
@@ -30,41 +31,54 @@
 class TOGLView;
 class TOGLCamera;
 
+/// Turns, pans and zooms a view's camera about a target, from the view's mouse, wheel and keys.
 class OGL_EXPORT TOGLNavigation : public TComponent {
   DECLARE_CLASS_INFO(TOGLNavigation)
 
  public:
+  /// Makes a navigation owned by `owner`, enabled, with no view and its target at the origin.
   explicit TOGLNavigation(TComponent* owner);
   ~TOGLNavigation() override;
 
-  // The view whose input this navigation takes and whose camera it moves.
+  ///@{
+  /// The view whose input this navigation takes and whose camera it moves.
   TOGLView* View() const { return view_; }
   void SetView(TOGLView* view);
-  // Moves `view`'s camera from input that the caller hands on itself (the
-  // widget does, from its Qt handlers); the view's own input is left alone.
+  ///@}
+  /// Moves `view`'s camera from input that the caller hands on itself (the
+  /// widget does, from its Qt handlers); the view's own input is left alone.
   void Drive(TOGLView* view);
-  // The point the camera orbits; owned, writing copies into it.
+  ///@{
+  /// The point the camera orbits; owned, writing copies into it.
   TOGLPosition* Target() const { return target_.get(); }
   void SetTarget(const TPersistent* value);
+  ///@}
+  ///@{
+  /// Whether the navigation takes input.
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool value);
-  // Told (with the navigation as sender) after each change of the target,
-  // also one the navigation makes (a pan, Home). Set directly, not published.
+  ///@}
+  /// Told (with the navigation as sender) after each change of the target,
+  /// also one the navigation makes (a pan, Home). Set directly, not published.
   TNotifyEvent OnTargetChange;
 
-  // Input in the view's client coordinates (logical pixels). Each returns
-  // whether the navigation used it.
+  /// Input in the view's client coordinates (logical pixels). Each returns
+  /// whether the navigation used it.
   bool MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  /// The mouse moved to (x, y); turns or pans while a drag is under way.
   bool MouseMove(TShiftState shift, int x, int y);
+  /// A button went up; ends the drag.
   bool MouseUp(TMouseButton button, TShiftState shift, int x, int y);
-  // angle: eighths of a degree, positive away from the user; pixel: a
-  // touchpad's scroll in pixels, 0 when the device gives none.
+  /// angle: eighths of a degree, positive away from the user; pixel: a
+  /// touchpad's scroll in pixels, 0 when the device gives none.
   bool MouseWheel(TShiftState shift, int angle, int pixel);
+  /// A key went down: arrows turn, + and - zoom, Home goes home.
   bool KeyDown(TKey key, TShiftState shift);
-  // Ends a drag without a release: the view lost the focus or the mouse grab.
+  /// Ends a drag without a release: the view lost the focus or the mouse grab.
   void CancelDrag();
-  // The camera and the target as they were when navigation began.
+  /// The camera and the target as they were when navigation began.
   void Home();
+  /// Whether a turn or a pan is under way.
   bool Dragging() const { return drag_ != TDrag::None; }
 
   void Loaded() override;
@@ -76,7 +90,7 @@ class OGL_EXPORT TOGLNavigation : public TComponent {
   TOGLCamera* Camera() const;
   void Attach(TOGLView* view, bool listen);
   void Detach();
-  // Aims the camera and takes the home values when navigation can begin.
+  /// Aims the camera and takes the home values when navigation can begin.
   void Begin();
   bool EnsureBegun();
   std::optional<TOrbit> CurrentOrbit() const;
@@ -91,12 +105,12 @@ class OGL_EXPORT TOGLNavigation : public TComponent {
   std::unique_ptr<TOGLPosition> target_;
   bool enabled_ = true;
 
-  // Set while navigation is under way, with the camera it began on.
+  /// Set while navigation is under way, with the camera it began on.
   bool begun_ = false;
   const TOGLCamera* begun_camera_ = nullptr;
   TEyePose home_eye_;
   TPoint3D home_target_;
-  // While the navigation writes the target itself (a pan, Home), it aims nothing.
+  /// While the navigation writes the target itself (a pan, Home), it aims nothing.
   bool writing_target_ = false;
 
   TDrag drag_ = TDrag::None;

@@ -1,19 +1,20 @@
-// TOGLView: a windowed control that draws every frame with OpenGL.
-//
-// While its window exists the view holds the window's own surface (the device
-// context) and one rendering context made for it. Each paint draws one whole
-// frame: bind, clear, camera, render state from the settings, axis cross,
-// light and material defaults, the application's OnPaint, swap, unbind.
-// Changes of the settings, of the owned objects and of the camera ask for a
-// repaint; requests made before the next paint merge into it. After the
-// request, each change is announced once through OnViewChange, with the part
-// that changed (and, for the view's own settings, the setting's name), so a
-// listener neither hooks the view's objects nor compares every value.
-//
-// The camera is referred to, never owned. The view keeps a free notification
-// with its camera: a destroyed camera is dropped (and the view repaints), and
-// the view takes its hook off a camera it leaves or outlives, unless another
-// view has hooked the camera since.
+/// @file
+/// TOGLView: a windowed control that draws every frame with OpenGL.
+///
+/// While its window exists the view holds the window's own surface (the device
+/// context) and one rendering context made for it. Each paint draws one whole
+/// frame: bind, clear, camera, render state from the settings, axis cross,
+/// light and material defaults, the application's OnPaint, swap, unbind.
+/// Changes of the settings, of the owned objects and of the camera ask for a
+/// repaint; requests made before the next paint merge into it. After the
+/// request, each change is announced once through OnViewChange, with the part
+/// that changed (and, for the view's own settings, the setting's name), so a
+/// listener neither hooks the view's objects nor compares every value.
+///
+/// The camera is referred to, never owned. The view keeps a free notification
+/// with its camera: a destroyed camera is dropped (and the view repaints), and
+/// the view takes its hook off a camera it leaves or outlives, unless another
+/// view has hooked the camera since.
 #pragma once
 
 #include <QImage>
@@ -31,154 +32,218 @@
 #include "platform/gl/Surface.h"
 #include "platform/model/Export.h"
 
-// The part of a view that a change was in.
+/// The part of a view that a change was in.
 enum class TViewPart : std::uint8_t {
-  Setting,       // one of the view's own settings, named by the event
-  ColorAmbient,  // the owned settings objects
+  Setting,       ///< one of the view's own settings, named by the event
+  ColorAmbient,  ///< the owned settings objects
   Coordinates,
   Fog,
-  Camera,  // the camera's settings, or which camera the view has
-  Other,   // an object a program hooked to ViewChanged itself
+  Camera,  ///< the camera's settings, or which camera the view has
+  Other,   ///< an object a program hooked to ViewChanged itself
 };
 
-// (sender: the view, the part, the published name of the view's own setting
-// that changed, or "" for the other parts)
+/// (sender: the view, the part, the published name of the view's own setting
+/// that changed, or "" for the other parts)
 using TViewChangeEvent = TEvent<TObject*, TViewPart, const char*>;
 
 class TOGLNavigation;
 class TFramePacer;
 
-// The size of the view's drawable, in device pixels, for OnResizeScene.
+/// The size of the view's drawable, in device pixels, for OnResizeScene.
 using TResizeSceneEvent = TEvent<TObject*, int, int>;
 
+/// The OpenGL view control: owns its window's contexts and draws every frame from its settings and camera.
 class OGL_EXPORT TOGLView : public TCustomControl {
   DECLARE_CLASS_INFO(TOGLView)
 
  public:
+  /// Makes a view owned by `owner`; its window and context come with its first repaint.
   explicit TOGLView(TComponent* owner);
   ~TOGLView() override;
 
-  // Object-valued properties: writing copies into the object the view owns.
+  ///@{
+  /// Object-valued properties: writing copies into the object the view owns.
   TOGLColor* ColorAmbient() const { return color_ambient_.get(); }
   void SetColorAmbient(const TPersistent* value);
+  ///@}
+  ///@{
+  /// Whether points, lines and polygons are smoothed.
   bool Antialiasing() const { return antialiasing_; }
   void SetAntialiasing(bool value);
+  ///@}
+  ///@{
+  /// The colour each frame is cleared with.
   TColor BackgroundColor() const { return background_color_; }
   void SetBackgroundColor(TColor value);
+  ///@}
+  ///@{
+  /// The axis cross, owned: writing copies into it.
   TOGLCoordinates* Coordinates() const { return coordinates_.get(); }
   void SetCoordinates(const TPersistent* value);
-  // Always asks for a repaint, creating the window when there is none.
+  ///@}
+  ///@{
+  /// Always asks for a repaint, creating the window when there is none.
   TOGLCamera* Camera() const { return camera_; }
   void SetCamera(TOGLCamera* value);
+  ///@}
+  ///@{
+  /// Which faces are culled.
   TCullFace CullFace() const { return cull_face_; }
   void SetCullFace(TCullFace value);
+  ///@}
+  ///@{
+  /// Whether GL dithers colours (GL_DITHER).
   bool Dithering() const { return dithering_; }
   void SetDithering(bool value);
+  ///@}
+  ///@{
+  /// The fog, owned: writing copies into it.
   TOGLFog* Fog() const { return fog_.get(); }
   void SetFog(const TPersistent* value);
+  ///@}
+  ///@{
+  /// Whether GL lighting is on.
   bool Lighting() const { return lighting_; }
   void SetLighting(bool value);
+  ///@}
+  ///@{
+  /// The perspective-correction hint (GL_PERSPECTIVE_CORRECTION_HINT).
   TQuality PerspectiveCorrection() const { return perspective_correction_; }
   void SetPerspectiveCorrection(TQuality value);
+  ///@}
+  ///@{
+  /// How polygons are drawn.
   TPolygonMode PolygonMode() const { return polygon_mode_; }
   void SetPolygonMode(TPolygonMode value);
+  ///@}
+  ///@{
+  /// Flat or smooth shading.
   TShadeModel ShadeModel() const { return shade_model_; }
   void SetShadeModel(TShadeModel value);
-  // Draws the scene; runs inside the frame with the context current.
+  ///@}
+  ///@{
+  /// Draws the scene; runs inside the frame with the context current.
   const TNotifyEvent& OnPaint() const { return on_paint_; }
   void SetOnPaint(const TNotifyEvent& value) { on_paint_ = value; }
-  // Announces each change once, after its repaint request; not published.
+  ///@}
+  ///@{
+  /// Announces each change once, after its repaint request; not published.
   const TViewChangeEvent& OnViewChange() const { return on_view_change_; }
   void SetOnViewChange(const TViewChangeEvent& value) { on_view_change_ = value; }
+  ///@}
 
-  // --- Context life (OGLViewScene.cpp). Published events, so a description
-  // binds them like OnPaint. Each runs with the view's context current.
-  // After a context is made, before its first frame (again after every
-  // recreation of the window): make GL resources here.
+  ///@{
+  /// --- Context life (OGLViewScene.cpp). Published events, so a description
+  /// binds them like OnPaint. Each runs with the view's context current.
+  /// After a context is made, before its first frame (again after every
+  /// recreation of the window): make GL resources here.
   const TNotifyEvent& OnContextCreated() const { return on_context_created_; }
   void SetOnContextCreated(const TNotifyEvent& value) { on_context_created_ = value; }
-  // Before the first frame at a new drawable size, in device pixels.
+  ///@}
+  ///@{
+  /// Before the first frame at a new drawable size, in device pixels.
   const TResizeSceneEvent& OnResizeScene() const { return on_resize_scene_; }
   void SetOnResizeScene(const TResizeSceneEvent& value) { on_resize_scene_ = value; }
-  // While the old context is still current, before it goes: free what
-  // OnContextCreated made. Not while the view's owner is being destroyed.
+  ///@}
+  ///@{
+  /// While the old context is still current, before it goes: free what
+  /// OnContextCreated made. Not while the view's owner is being destroyed.
   const TNotifyEvent& OnContextAboutToBeDestroyed() const { return on_context_about_to_be_destroyed_; }
   void SetOnContextAboutToBeDestroyed(const TNotifyEvent& value) { on_context_about_to_be_destroyed_ = value; }
+  ///@}
 
-  // --- Surface format (OGLViewFormat.cpp). Plain accessors, not published:
-  // descriptions stay as they are. Each is asked for at the next context
-  // creation; SurfaceFormat() then tells what the platform gave.
+  ///@{
+  /// --- Surface format (OGLViewFormat.cpp). Plain accessors, not published:
+  /// descriptions stay as they are. Each is asked for at the next context
+  /// creation; SurfaceFormat() then tells what the platform gave.
   int DepthBits() const { return depth_bits_; }
   void SetDepthBits(int value) { depth_bits_ = ClampedBits(value); }
+  ///@}
+  ///@{
+  /// The stencil buffer bits asked for at the next context creation.
   int StencilBits() const { return stencil_bits_; }
   void SetStencilBits(int value) { stencil_bits_ = ClampedBits(value); }
+  ///@}
+  ///@{
+  /// The alpha channel bits asked for at the next context creation.
   int AlphaBits() const { return alpha_bits_; }
   void SetAlphaBits(int value) { alpha_bits_ = ClampedBits(value); }
-  // Samples per pixel for multisampling; 0 (the default) for none. Where the
-  // platform has no such format, the view draws with what it has and says so
-  // once.
+  ///@}
+  ///@{
+  /// Samples per pixel for multisampling; 0 (the default) for none. Where the
+  /// platform has no such format, the view draws with what it has and says so
+  /// once.
   int Samples() const { return samples_; }
   void SetSamples(int value) { samples_ = value > 0 ? value : 0; }
-  // Display refreshes per swap: 1 (the default) waits for the display where
-  // the platform paces swaps, 0 never waits.
+  ///@}
+  ///@{
+  /// Display refreshes per swap: 1 (the default) waits for the display where
+  /// the platform paces swaps, 0 never waits.
   int SwapInterval() const { return swap_interval_; }
   void SetSwapInterval(int value) { swap_interval_ = value > 0 ? value : 0; }
-  // The format of the view's context as the platform made it; invalid (the
-  // default QSurfaceFormat) while the view has none.
+  ///@}
+  /// The format of the view's context as the platform made it; invalid (the
+  /// default QSurfaceFormat) while the view has none.
   QSurfaceFormat SurfaceFormat() const;
 
-  // --- Animation (OGLViewAnimation.cpp). While animating the view draws one
-  // frame per display refresh: where the platform paces (Wayland's frame
-  // callbacks, a swap that waits for the display) it follows the platform,
-  // elsewhere a precise timer at the screen's refresh rate. Repaint requests
-  // made meanwhile merge into the next frame; a view that cannot show a frame
-  // (hidden, minimised) draws nothing until it can again.
+  ///@{
+  /// --- Animation (OGLViewAnimation.cpp). While animating the view draws one
+  /// frame per display refresh: where the platform paces (Wayland's frame
+  /// callbacks, a swap that waits for the display) it follows the platform,
+  /// elsewhere a precise timer at the screen's refresh rate. Repaint requests
+  /// made meanwhile merge into the next frame; a view that cannot show a frame
+  /// (hidden, minimised) draws nothing until it can again.
   bool Animating() const { return animating_; }
   void SetAnimating(bool value);
-  // After each swap of the view's own surface, animating or not.
+  ///@}
+  ///@{
+  /// After each swap of the view's own surface, animating or not.
   const TNotifyEvent& OnFrameSwapped() const { return on_frame_swapped_; }
   void SetOnFrameSwapped(const TNotifyEvent& value) { on_frame_swapped_ = value; }
+  ///@}
 
-  // Repaints the whole view at the next paint, creating the window when there
-  // is none (which raises when there is no parent window either). A view
-  // that makes its window itself (a widget's) may ask less.
+  /// Repaints the whole view at the next paint, creating the window when there
+  /// is none (which raises when there is no parent window either). A view
+  /// that makes its window itself (a widget's) may ask less.
   virtual void InvalidateView();
-  // The hook of the owned objects and of the camera.
+  /// The hook of the owned objects and of the camera.
   void ViewChanged(TObject* sender);
-  // One frame; a derived view may draw its own.
+  /// One frame; a derived view may draw its own.
   virtual void RenderFrame();
 
-  // Draws one frame now and returns it as read back before the swap: the GL
-  // picture itself, which a grab of the widget does not show. Works while the
-  // window is hidden too (the frame is drawn at the client size). Null when
-  // the view draws nothing (no context, design mode, binding failed), when a
-  // derived RenderFrame does not run the view's own frame, or when the picture
-  // is too large to hold.
+  /// Draws one frame now and returns it as read back before the swap: the GL
+  /// picture itself, which a grab of the widget does not show. Works while the
+  /// window is hidden too (the frame is drawn at the client size). Null when
+  /// the view draws nothing (no context, design mode, binding failed), when a
+  /// derived RenderFrame does not run the view's own frame, or when the picture
+  /// is too large to hold.
   QImage CaptureFrame();
 
-  // Picking (OGLViewPick.cpp), at (x, y) of the client area in logical pixels.
-  // The world point drawn at that pixel's centre in the last frame: the depth
-  // buffer read there, unprojected with that frame's camera. Nothing where the
-  // last frame drew only the background, or when there was no frame.
+  /// Picking (OGLViewPick.cpp), at (x, y) of the client area in logical pixels.
+  /// The world point drawn at that pixel's centre in the last frame: the depth
+  /// buffer read there, unprojected with that frame's camera. Nothing where the
+  /// last frame drew only the background, or when there was no frame.
   std::optional<TPoint3D> WorldPointAt(int x, int y);
-  // The name stack (outermost first) of the nearest object drawn at that
-  // pixel: the frame is drawn once more in GL's selection mode, with nothing
-  // put on screen. OnPaint runs with one name, 0, on the name stack, so
-  // glLoadName replaces it and glPushName nests above it; a stack whose bottom
-  // is that 0 is given without it. Empty where nothing named was drawn.
+  /// The name stack (outermost first) of the nearest object drawn at that
+  /// pixel: the frame is drawn once more in GL's selection mode, with nothing
+  /// put on screen. OnPaint runs with one name, 0, on the name stack, so
+  /// glLoadName replaces it and glPushName nests above it; a stack whose bottom
+  /// is that 0 is given without it. Empty where nothing named was drawn.
   std::vector<std::uint32_t> ObjectAt(int x, int y);
 
-  // The navigation that takes this view's input, if any (TOGLNavigation::SetView).
+  /// The navigation that takes this view's input, if any (TOGLNavigation::SetView).
   TOGLNavigation* Navigation() const { return navigation_; }
 
+  /// Whether the view has a rendering context to draw with.
   bool HasContext() const { return DCHandle() != nullptr && static_cast<bool>(RCHandle()); }
+  /// Whether the view's context is current on this thread.
   bool IsCurrent() const { return HasContext() && RCHandle().IsCurrent(); }
 
   bool SystemPaletteChanged(bool foreground) override;
   void Notification(TComponent* component, TOperation operation) override;
 
  protected:
-  // Input reaches the navigation first, then the events.
+  /// Input reaches the navigation first, then the events.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -191,77 +256,90 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   void WMCreate() override;
   void WMDestroy() override;
 
+  /// Sets the pixel format and makes the rendering context; false when there is none.
   bool CreateContext();
+  /// Drops the rendering context (and the palette with the window).
   void DestroyContext();
+  /// Chooses and sets the window's pixel format: colour index where the screen needs a palette, else RGBA.
   void SetupPixelFormat(TGLSurface& surface);
-  // Builds the palette when the screen needs one; true then (even if the
-  // window system refused it, the colour-index format is still asked for).
+  /// Builds the palette when the screen needs one; true then (even if the
+  /// window system refused it, the colour-index format is still asked for).
   bool SetupPalette();
+  /// Binds the context (selecting the palette first) or unbinds it.
   void MakeCurrent(bool bind);
 
+  /// Sets the viewport and loads the camera's projection and eye transform; nothing without a camera.
   void ApplyCamera();
+  /// Draws the axis cross when it is visible.
   void DrawCoordinates();
+  /// A colour as GL takes it: red, green, blue.
   using TRGB = std::array<float, 3>;
+  /// Draws the three axes, `length` long, in their colours.
   void DrawAxes(float length, const TRGB& x, const TRGB& y, const TRGB& z);
+  /// Enables the eight GL lights.
   void EnableLights();
+  /// Sets GL's default material on both faces.
   void SetDefaultMaterial();
+  /// Sets white as the current colour.
   void SetDefaultColor();
 
-  // The view's hold on its window's surface, in the view's own terms: the
-  // device context and rendering context while the view has a context, and
-  // the id of the palette the window has (0: none), which outlives a failed
-  // context.
+  /// The view's hold on its window's surface, in the view's own terms: the
+  /// device context and rendering context while the view has a context, and
+  /// the id of the palette the window has (0: none), which outlives a failed
+  /// context.
   TDeviceContext DCHandle() const { return surface_ ? surface_->Drawable() : nullptr; }
+  /// The rendering context; empty when there is none.
   const TRenderingContext& RCHandle() const;
+  /// The id of the window's palette; 0 for none.
   unsigned long PaletteHandle() const;
 
  private:
-  // Animation (OGLViewAnimation.cpp).
+  /// Animation (OGLViewAnimation.cpp).
   friend class TFramePacer;
   bool FramesFollowCallbacks() const { return surface_ && surface_->FramesFollowCallbacks(); }
   struct TPacerDeleter {
     void operator()(TFramePacer* pacer) const;
   };
-  // Whether a paint now is to wait for the animation's next frame.
+  /// Whether a paint now is to wait for the animation's next frame.
   bool DefersToAnimation();
   void FrameSwapped();
 
-  // Surface format (OGLViewFormat.cpp): the request added to the chosen
-  // pixel format, and the one line told when the platform gave less.
+  /// Surface format (OGLViewFormat.cpp): the request added to the chosen
+  /// pixel format, and the one line told when the platform gave less.
   static int ClampedBits(int value) { return value < 0 ? 0 : value > 32 ? 32 : value; }
   void AddSurfaceRequest(TPixelFormat& format, const TGLSurface& surface) const;
   void CheckGivenFormat();
 
-  // Context life (OGLViewScene.cpp): tells of a new context and of a new size
-  // before a frame, and of the context's end before it goes.
+  /// Context life (OGLViewScene.cpp): tells of a new context and of a new size
+  /// before a frame, and of the context's end before it goes.
   void PrepareScene();
   void ReleaseScene();
   QSize DrawableSize() const;
 
 
   friend class TOGLNavigation;
-  // The camera as the last frame applied it, for unprojecting that frame's pixels.
+  /// The camera as the last frame applied it, for unprojecting that frame's pixels.
   struct TFrameCamera {
     bool valid = false;
     TEyePose eye;
     double view_angle = 0.0, view_near = 0.0, view_far = 0.0;
     float aspect = 1.0f;
-    int width = 0, height = 0;  // the viewport, device pixels
+    int width = 0, height = 0;  ///< the viewport, device pixels
     double ratio = 1.0;
   };
-  // The pixel a selection-mode frame picks at, window coordinates of the viewport.
+  /// The pixel a selection-mode frame picks at, window coordinates of the viewport.
   struct TPickPixel {
     double x = 0.0, y = 0.0;
   };
   void BeginSelection();
   void EndSelection();
-  // A setting of the view's own was stored: repaint, then announce.
+  /// A setting of the view's own was stored: repaint, then announce.
   void SettingChanged(const char* name);
   void Announce(TViewPart part, const char* setting = "") { on_view_change_(this, part, setting); }
   TViewPart PartOf(const TObject* sender) const;
   TNotifyEvent OwnHook() { return TNotifyEvent::Bind<&TOGLView::ViewChanged>(this); }
   void LeaveCamera();
-  // Reads the back buffer into *capture_; the frame runs it only while a capture waits.
+  /// Reads the back buffer into *capture_; the frame runs it only while a capture waits.
   void ReadCapture();
   void WatchPalette();
 
@@ -279,32 +357,32 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   TShadeModel shade_model_ = smSmooth;
   TNotifyEvent on_paint_;
   TViewChangeEvent on_view_change_;
-  // The window's surface while the view has a context (between CreateContext
-  // and DestroyContext); the window owns it.
+  /// The window's surface while the view has a context (between CreateContext
+  /// and DestroyContext); the window owns it.
   TGLSurface* surface_ = nullptr;
-  QImage* capture_ = nullptr;  // where CaptureFrame wants the frame, while it draws one
+  QImage* capture_ = nullptr;  ///< where CaptureFrame wants the frame, while it draws one
   TFrameCamera frame_camera_;
-  std::optional<TPickPixel> pick_;  // set while ObjectAt draws its frame
-  // GL's selection buffer: kept while the view lives, as GL keeps its address.
+  std::optional<TPickPixel> pick_;  ///< set while ObjectAt draws its frame
+  /// GL's selection buffer: kept while the view lives, as GL keeps its address.
   std::vector<std::uint32_t> selection_buffer_;
-  std::vector<std::uint32_t> selection_;  // the names of the nearest hit of the last picking frame
+  std::vector<std::uint32_t> selection_;  ///< the names of the nearest hit of the last picking frame
   TOGLNavigation* navigation_ = nullptr;
-  // Animation.
+  /// Animation.
   bool animating_ = false;
-  bool swapped_ = false;  // the frame just drawn reached its swap
+  bool swapped_ = false;  ///< the frame just drawn reached its swap
   TNotifyEvent on_frame_swapped_;
   std::unique_ptr<TFramePacer, TPacerDeleter> pacer_;
-  // Surface format.
+  /// Surface format.
   int depth_bits_ = 32;
   int stencil_bits_ = 0;
   int alpha_bits_ = 0;
   int samples_ = 0;
   int swap_interval_ = 1;
-  bool told_samples_ = false;  // the fallback is told of once
-  // Context life.
+  bool told_samples_ = false;  ///< the fallback is told of once
+  /// Context life.
   TNotifyEvent on_context_created_;
   TResizeSceneEvent on_resize_scene_;
   TNotifyEvent on_context_about_to_be_destroyed_;
-  bool scene_created_ = false;  // OnContextCreated ran for the current context
-  QSize scene_size_;            // the size OnResizeScene last told of
+  bool scene_created_ = false;  ///< OnContextCreated ran for the current context
+  QSize scene_size_;            ///< the size OnResizeScene last told of
 };

@@ -1,64 +1,65 @@
-// OGLViewWidget: the OpenGL view and its own camera as a Qt widget.
-//
-//   auto* view = new OGLViewWidget(window);
-//   view->setBackgroundColor(Qt::darkCyan);
-//   view->setCameraZ(5);
-//   QObject::connect(view, &OGLViewWidget::paintScene, [] { glBegin(GL_TRIANGLES); ... glEnd(); });
-//
-// The widget owns a TOGLView and a TOGLCamera and shows the view's window
-// filling the widget. Every published setting of the two is a Qt property,
-// named after it in lower camel case, so setProperty, Qt Designer and .ui
-// files set them. A write goes through the component's own write accessor:
-// a refused value (viewNear 0, viewAngle 200, an invalid colour) changes
-// nothing, and the NOTIFY signal comes only when the value really changed.
-// Colours take red, green and blue; alpha is dropped. The components hold
-// single-precision values: the accessors and signals are float, the Qt
-// properties double, the one floating type Designer saves and QUiLoader reads.
-// Every setter is a public slot.
-//
-// The properties and their defaults:
-//
-//   scene                  colorAmbient #333333, backgroundColor #000000 (black),
-//                          antialiasing false, dithering true, lighting false,
-//                          cullFace cfNone, perspectiveCorrection quDontCare,
-//                          polygonMode pmFill, shadeModel smSmooth
-//   axis cross             coordinatesVisible false, coordinatesLength 1,
-//                          coordinatesColorX #ff0000, coordinatesColorY #008000,
-//                          coordinatesColorZ #0000ff
-//   fog                    fogEnabled false, fogMode fmExp, fogDensity 1,
-//                          fogStartDepth 0, fogEndDepth 1, fogColor #ffffff,
-//                          fogQuality quDontCare
-//   camera                 cameraX 0, cameraY 0.2, cameraZ 2 (the eye at
-//                          (0, 0.2, 2), looking down -Z), cameraRotationX/Y/Z 0
-//                          (degrees)
-//   projection             viewNear 0.1, viewFar 10, viewAngle 45 (degrees):
-//                          whatever lies more than viewFar in front of the eye
-//                          is not drawn, so raise viewFar before moving the
-//                          camera far away
-//   surface                samples 0 (no multisampling), swapInterval 1
-//   animation              animating false
-//   navigation             navigation NoNavigation, navigationTarget (0, 0, 0)
-//
-// QWidget::update() and repaint() draw a frame, through any pointer type:
-// the widget's paint event asks the view for one. Requests made before the
-// next frame merge into it.
-//
-// paintScene() is emitted inside every frame, with the view's context current
-// and the frame's state set: model-view matrix mode with the eye transform
-// loaded, depth test on, lighting as the `lighting` property says, white as
-// the current colour. Draw with plain OpenGL calls; the frame swaps after the
-// slots return. A subclass draws in drawScene().
-//
-// As on Qt's own GL widgets: initializeScene() and contextCreated() come
-// once per context before its first frame, resizeScene(w, h) before the first
-// frame at a new size, contextAboutToBeDestroyed() while the old context is
-// still current; setFormat() asks for buffers, samples and a swap interval;
-// animating draws one frame per display refresh; frameSwapped() follows
-// every frame. samples, swapInterval and animating are the widget's own
-// properties, not settings of the components: settings files leave them out.
-//
-// In design mode (Qt Designer's form editor) the widget shows its background
-// colour only: no window, no GL context, no paintScene.
+/// @file
+/// OGLViewWidget: the OpenGL view and its own camera as a Qt widget.
+///
+///   auto* view = new OGLViewWidget(window);
+///   view->setBackgroundColor(Qt::darkCyan);
+///   view->setCameraZ(5);
+///   QObject::connect(view, &OGLViewWidget::paintScene, [] { glBegin(GL_TRIANGLES); ... glEnd(); });
+///
+/// The widget owns a TOGLView and a TOGLCamera and shows the view's window
+/// filling the widget. Every published setting of the two is a Qt property,
+/// named after it in lower camel case, so setProperty, Qt Designer and .ui
+/// files set them. A write goes through the component's own write accessor:
+/// a refused value (viewNear 0, viewAngle 200, an invalid colour) changes
+/// nothing, and the NOTIFY signal comes only when the value really changed.
+/// Colours take red, green and blue; alpha is dropped. The components hold
+/// single-precision values: the accessors and signals are float, the Qt
+/// properties double, the one floating type Designer saves and QUiLoader reads.
+/// Every setter is a public slot.
+///
+/// The properties and their defaults:
+///
+///   scene                  colorAmbient \#333333, backgroundColor \#000000 (black),
+///                          antialiasing false, dithering true, lighting false,
+///                          cullFace cfNone, perspectiveCorrection quDontCare,
+///                          polygonMode pmFill, shadeModel smSmooth
+///   axis cross             coordinatesVisible false, coordinatesLength 1,
+///                          coordinatesColorX \#ff0000, coordinatesColorY \#008000,
+///                          coordinatesColorZ \#0000ff
+///   fog                    fogEnabled false, fogMode fmExp, fogDensity 1,
+///                          fogStartDepth 0, fogEndDepth 1, fogColor \#ffffff,
+///                          fogQuality quDontCare
+///   camera                 cameraX 0, cameraY 0.2, cameraZ 2 (the eye at
+///                          (0, 0.2, 2), looking down -Z), cameraRotationX/Y/Z 0
+///                          (degrees)
+///   projection             viewNear 0.1, viewFar 10, viewAngle 45 (degrees):
+///                          whatever lies more than viewFar in front of the eye
+///                          is not drawn, so raise viewFar before moving the
+///                          camera far away
+///   surface                samples 0 (no multisampling), swapInterval 1
+///   animation              animating false
+///   navigation             navigation NoNavigation, navigationTarget (0, 0, 0)
+///
+/// QWidget::update() and repaint() draw a frame, through any pointer type:
+/// the widget's paint event asks the view for one. Requests made before the
+/// next frame merge into it.
+///
+/// paintScene() is emitted inside every frame, with the view's context current
+/// and the frame's state set: model-view matrix mode with the eye transform
+/// loaded, depth test on, lighting as the `lighting` property says, white as
+/// the current colour. Draw with plain OpenGL calls; the frame swaps after the
+/// slots return. A subclass draws in drawScene().
+///
+/// As on Qt's own GL widgets: initializeScene() and contextCreated() come
+/// once per context before its first frame, resizeScene(w, h) before the first
+/// frame at a new size, contextAboutToBeDestroyed() while the old context is
+/// still current; setFormat() asks for buffers, samples and a swap interval;
+/// animating draws one frame per display refresh; frameSwapped() follows
+/// every frame. samples, swapInterval and animating are the widget's own
+/// properties, not settings of the components: settings files leave them out.
+///
+/// In design mode (Qt Designer's form editor) the widget shows its background
+/// colour only: no window, no GL context, no paintScene.
 #pragma once
 
 #include <QColor>
@@ -79,6 +80,7 @@ class TOGLView;
 class TOGLCamera;
 struct TOGLViewWidgetParts;
 
+/// The OpenGL view and its own camera as a Qt widget, every setting a Qt property.
 class OGL_EXPORT OGLViewWidget : public QWidget {
   Q_OBJECT
 
@@ -115,16 +117,17 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   Q_PROPERTY(double viewFar READ viewFar WRITE setViewFar NOTIFY viewFarChanged)
   Q_PROPERTY(double viewAngle READ viewAngle WRITE setViewAngle NOTIFY viewAngleChanged)
   Q_PROPERTY(Navigation navigation READ navigation WRITE setNavigation NOTIFY navigationChanged)
-  // Not in Designer, which has no editor for a vector.
+  /// Not in Designer, which has no editor for a vector.
   Q_PROPERTY(QVector3D navigationTarget READ navigationTarget WRITE setNavigationTarget NOTIFY navigationTargetChanged
                  DESIGNABLE false)
-  // Views of format(): the last of setFormat, setSamples, setSwapInterval wins.
+  /// Views of format(): the last of setFormat, setSamples, setSwapInterval wins.
   Q_PROPERTY(int samples READ samples WRITE setSamples NOTIFY samplesChanged)
   Q_PROPERTY(int swapInterval READ swapInterval WRITE setSwapInterval NOTIFY swapIntervalChanged)
   Q_PROPERTY(bool animating READ animating WRITE setAnimating NOTIFY animatingChanged)
 
  public:
-  // The components' enumerations, with their value names.
+  ///@{
+  /// The components' enumerations, with their value names.
   enum CullFace { cfNone, cfFront, cfBack };
   Q_ENUM(CullFace)
   enum FogMode { fmLinear, fmExp, fmExp2 };
@@ -135,13 +138,17 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   Q_ENUM(PolygonMode)
   enum ShadeModel { smFlat, smSmooth };
   Q_ENUM(ShadeModel)
-  // What the mouse, the wheel and the keys do to the camera.
+  ///@}
+  /// What the mouse, the wheel and the keys do to the camera.
   enum Navigation { NoNavigation, Orbit };
   Q_ENUM(Navigation)
 
+  /// Makes the widget with its own view and camera, inside `parent`.
   explicit OGLViewWidget(QWidget* parent = nullptr);
   ~OGLViewWidget() override;
 
+  ///@{
+  /// The view setting of the property of the same name (the class's table lists them with their defaults).
   QColor colorAmbient() const;
   bool antialiasing() const;
   QColor backgroundColor() const;
@@ -163,7 +170,10 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   Quality perspectiveCorrection() const;
   PolygonMode polygonMode() const;
   ShadeModel shadeModel() const;
+  ///@}
 
+  ///@{
+  /// The camera setting of the property of the same name.
   float cameraX() const;
   float cameraY() const;
   float cameraZ() const;
@@ -173,73 +183,90 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   float viewNear() const;
   float viewFar() const;
   float viewAngle() const;
-  // The camera's position and rotation as vectors, for code (forms use the scalars).
+  ///@}
+  ///@{
+  /// The camera's position and rotation as vectors, for code (forms use the scalars).
   QVector3D cameraPosition() const;
   QVector3D cameraRotation() const;
+  ///@}
 
-  // The surface format, as on Qt's own GL widgets (OGLViewWidgetFormat.cpp):
-  // depth, stencil and alpha buffer sizes, samples and swap interval are
-  // asked for at the next context creation (set them before the widget is
-  // first shown, or recreate the view's window). format() is what was asked
-  // for until a context exists, then what the platform gave. Where the
-  // platform has no multisampled format the view draws without and says so
-  // once.
+  ///@{
+  /// The surface format, as on Qt's own GL widgets (OGLViewWidgetFormat.cpp):
+  /// depth, stencil and alpha buffer sizes, samples and swap interval are
+  /// asked for at the next context creation (set them before the widget is
+  /// first shown, or recreate the view's window). format() is what was asked
+  /// for until a context exists, then what the platform gave. Where the
+  /// platform has no multisampled format the view draws without and says so
+  /// once.
   void setFormat(const QSurfaceFormat& format);
   QSurfaceFormat format() const;
   int samples() const;
   int swapInterval() const;
+  ///@}
 
-  // Animation paced by the display (OGLViewWidgetAnimation.cpp): while
-  // animating, one frame per display refresh, each followed by frameSwapped();
-  // update() and property writes meanwhile merge into the next frame. A
-  // hidden or minimised widget draws nothing. Turn the scene in a slot
-  // connected to frameSwapped() or paintScene().
+  /// Animation paced by the display (OGLViewWidgetAnimation.cpp): while
+  /// animating, one frame per display refresh, each followed by frameSwapped();
+  /// update() and property writes meanwhile merge into the next frame. A
+  /// hidden or minimised widget draws nothing. Turn the scene in a slot
+  /// connected to frameSwapped() or paintScene().
   bool animating() const;
 
-  // Orbit: a left drag turns about navigationTarget, a middle drag (or Shift
-  // and left) pans, the wheel zooms, arrows turn, + and - zoom, Home goes
-  // back to the camera and target as they were when navigation was turned
-  // on. Turning it on aims the camera at the target from where it stands;
-  // so does a new target. The base class's input handlers do the navigation.
+  ///@{
+  /// Orbit: a left drag turns about navigationTarget, a middle drag (or Shift
+  /// and left) pans, the wheel zooms, arrows turn, + and - zoom, Home goes
+  /// back to the camera and target as they were when navigation was turned
+  /// on. Turning it on aims the camera at the target from where it stands;
+  /// so does a new target. The base class's input handlers do the navigation.
   Navigation navigation() const;
   QVector3D navigationTarget() const;
+  ///@}
 
-  // What the last frame drew at `pos` (logical pixels, read at the pixel's
-  // centre): the world point (nothing on the background), and the name stack
-  // of the nearest named object, outermost first (glLoadName(7) gives [7],
-  // glPushName(3) gives [3]; empty where nothing named was drawn). objectAt
-  // draws the frame once more in selection mode, which shows nothing.
+  ///@{
+  /// What the last frame drew at `pos` (logical pixels, read at the pixel's
+  /// centre): the world point (nothing on the background), and the name stack
+  /// of the nearest named object, outermost first (glLoadName(7) gives [7],
+  /// glPushName(3) gives [3]; empty where nothing named was drawn). objectAt
+  /// draws the frame once more in selection mode, which shows nothing.
   std::optional<QVector3D> worldPointAt(QPoint pos);
   QList<quint32> objectAt(QPoint pos);
+  ///@}
 
-  // Draws one frame now and returns it as GL drew it (in design mode: the
-  // background the widget shows). Null when the view cannot draw.
+  /// Draws one frame now and returns it as GL drew it (in design mode: the
+  /// background the widget shows). Null when the view cannot draw.
   Q_INVOKABLE QImage grabFrame();
 
-  // The view's and the camera's settings as a stored description: binary
-  // when the file name ends in ".bin", text otherwise; reading takes either.
-  // On failure they return false and errorString() holds one line (with the
-  // place in the file for a malformed description). A failed load changes no
-  // setting; a failed save leaves an existing file as it was.
+  ///@{
+  /// The view's and the camera's settings as a stored description: binary
+  /// when the file name ends in ".bin", text otherwise; reading takes either.
+  /// On failure they return false and errorString() holds one line (with the
+  /// place in the file for a malformed description). A failed load changes no
+  /// setting; a failed save leaves an existing file as it was.
   Q_INVOKABLE bool saveSettings(const QString& path);
   Q_INVOKABLE bool loadSettings(const QString& path);
   QString errorString() const;
+  ///@}
 
-  // Design mode: the background only, as a form editor shows the widget.
+  ///@{
+  /// Design mode: the background only, as a form editor shows the widget.
   bool isDesignMode() const;
   void setDesignMode(bool on);
+  ///@}
 
-  // The components behind the widget, for what the properties do not cover.
-  // Writes made there are announced by the NOTIFY signals once the component
-  // tells of a change (settings objects and camera do, at once).
+  ///@{
+  /// The components behind the widget, for what the properties do not cover.
+  /// Writes made there are announced by the NOTIFY signals once the component
+  /// tells of a change (settings objects and camera do, at once).
   TOGLView* view() const;
   TOGLCamera* camera() const;
+  ///@}
 
+  /// The size the widget asks for by default: 400 by 250.
   QSize sizeHint() const override;
 
  public slots:
-  // Each setter is a slot, so Designer's signal/slot editor and connect() by
-  // name reach it.
+  ///@{
+  /// Each setter is a slot, so Designer's signal/slot editor and connect() by
+  /// name reach it.
   void setColorAmbient(const QColor& value);
   void setAntialiasing(bool value);
   void setBackgroundColor(const QColor& value);
@@ -267,30 +294,35 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void setCameraRotationX(float value);
   void setCameraRotationY(float value);
   void setCameraRotationZ(float value);
-  void setViewNear(float value);  // accepted only above 0
+  void setViewNear(float value);  ///< accepted only above 0
   void setViewFar(float value);
-  void setViewAngle(float value);  // degrees, accepted only from 0 to 180
+  void setViewAngle(float value);  ///< degrees, accepted only from 0 to 180
   void setCameraPosition(const QVector3D& value);
   void setCameraRotation(const QVector3D& value);
-  void setSamples(int value);       // 0: no multisampling (the default)
-  void setSwapInterval(int value);  // 1 (the default): one frame per display refresh; 0: unpaced
-  void setAnimating(bool value);    // false by default
+  void setSamples(int value);       ///< 0: no multisampling (the default)
+  void setSwapInterval(int value);  ///< 1 (the default): one frame per display refresh; 0: unpaced
+  void setAnimating(bool value);    ///< false by default
   void setNavigation(Navigation value);
   void setNavigationTarget(const QVector3D& value);
+  ///@}
 
  signals:
-  // Emitted inside every frame; draw here with OpenGL.
+  /// Emitted inside every frame; draw here with OpenGL.
   void paintScene();
 
-  // The context's life (OGLViewWidgetScene.cpp), in Qt's order: each comes
-  // with the view's context current. contextCreated() after initializeScene(),
-  // once per context (again after the view's window is recreated);
-  // contextAboutToBeDestroyed() before the context goes.
+  ///@{
+  /// The context's life (OGLViewWidgetScene.cpp), in Qt's order: each comes
+  /// with the view's context current. contextCreated() after initializeScene(),
+  /// once per context (again after the view's window is recreated);
+  /// contextAboutToBeDestroyed() before the context goes.
   void contextCreated();
   void contextAboutToBeDestroyed();
-  // After each swap of the view's own surface: every frame, animating or not.
+  ///@}
+  /// After each swap of the view's own surface: every frame, animating or not.
   void frameSwapped();
 
+  ///@{
+  /// Emitted with the new value when the property of the same name changed.
   void colorAmbientChanged(const QColor& value);
   void antialiasingChanged(bool value);
   void backgroundColorChanged(const QColor& value);
@@ -326,21 +358,27 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void samplesChanged(int value);
   void swapIntervalChanged(int value);
   void animatingChanged(bool value);
+  ///@}
 
  protected:
-  // Draws the scene of a subclass; runs inside the frame, before paintScene is emitted.
+  /// Draws the scene of a subclass; runs inside the frame, before paintScene is emitted.
   virtual void drawScene() {}
-  // Makes the GL resources of a subclass: after the view's context is made and
-  // current, before its first frame, and again for every new context.
+  /// Makes the GL resources of a subclass: after the view's context is made and
+  /// current, before its first frame, and again for every new context.
   virtual void initializeScene() {}
-  // The drawable's new size in device pixels, before the first frame at it.
+  /// The drawable's new size in device pixels, before the first frame at it.
   virtual void resizeScene(int /*w*/, int /*h*/) {}
 
+  ///@{
+  /// Qt's event handlers: the view's window comes with the shown widget and follows its size.
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  ///@}
+  /// Qt's event handler: a drag under way ends when the widget is hidden.
   void hideEvent(QHideEvent* event) override;
-  // Input: the base implementations navigate when navigation is on.
+  ///@{
+  /// Input: the base implementations navigate when navigation is on.
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -348,11 +386,12 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  ///@}
 
  private:
-  // Emits the NOTIFY signals of the properties whose values changed.
+  /// Emits the NOTIFY signals of the properties whose values changed.
   void announceChanges();
-  // Ties the view's context-life events to the virtuals and signals above.
+  /// Ties the view's context-life events to the virtuals and signals above.
   void bindSceneLife();
   void viewContextCreated(TObject* sender);
   void viewResizeScene(TObject* sender, int w, int h);

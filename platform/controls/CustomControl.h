@@ -1,9 +1,11 @@
-// TCustomControl: a windowed control that paints itself.
+/// @file
+/// TCustomControl: a windowed control that paints itself.
 #pragma once
 
 #include "platform/controls/WinControl.h"
 #include "platform/model/Export.h"
 
+/// A windowed control that paints itself: PaintView() draws its client area.
 class OGL_EXPORT TCustomControl : public TWinControl {
   DECLARE_CLASS_INFO(TCustomControl)
 
@@ -11,7 +13,7 @@ class OGL_EXPORT TCustomControl : public TWinControl {
   using TWinControl::TWinControl;
 
  protected:
-  // The paint hook: draws the whole client area. Called by the paint cycle.
+  /// The paint hook: draws the whole client area. Called by the paint cycle.
   virtual void PaintView() {}
 
   void PaintWindow() override { PaintView(); }

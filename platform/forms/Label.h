@@ -1,9 +1,10 @@
-// TLabel: a line of text on its parent window, in the parent's font.
-//
-// A label has no window of its own; it shows a text widget inside its
-// parent's window whenever that window exists. With AutoSize (the default)
-// the label's size follows its text: the left edge stays, the width grows or
-// shrinks to the right.
+/// @file
+/// TLabel: a line of text on its parent window, in the parent's font.
+///
+/// A label has no window of its own; it shows a text widget inside its
+/// parent's window whenever that window exists. With AutoSize (the default)
+/// the label's size follows its text: the left edge stays, the width grows or
+/// shrinks to the right.
 #pragma once
 
 #include <string>
@@ -13,16 +14,24 @@
 
 class QLabel;
 
+/// A line of text on a form.
 class OGL_EXPORT TLabel : public TControl {
   DECLARE_CLASS_INFO(TLabel)
 
  public:
+  /// Makes a label owned by `owner`; it shows once it has a parent window.
   explicit TLabel(TComponent* owner);
 
+  ///@{
+  /// The text shown.
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
+  ///@}
+  ///@{
+  /// Whether the bounds follow the text's size in the label's font.
   bool AutoSize() const { return auto_size_; }
   void SetAutoSize(bool auto_size);
+  ///@}
 
   void Loaded() override;
 
@@ -32,8 +41,8 @@ class OGL_EXPORT TLabel : public TControl {
 
  private:
   QLabel* Text() const;
-  // Fits the bounds to the text in the widget's font (nothing while loading
-  // or without a widget: the stored bounds stand until then).
+  /// Fits the bounds to the text in the widget's font (nothing while loading
+  /// or without a widget: the stored bounds stand until then).
   void AdjustBounds();
 
   std::string caption_;

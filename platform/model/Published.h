@@ -1,13 +1,14 @@
-// Builders for published-property and published-method table entries.
-//
-//   published::Float<&TOGLVector::X, &TOGLVector::PutX>("X")
-//   published::Enum<&TOGLFog::Mode, &TOGLFog::SetMode>("Mode").Default(fmExp)
-//   published::Object<&TOGLFog::Color, &TOGLFog::SetColor>("Color")
-//   published::Method<&TForm1::Tela3DPaint>("Tela3DPaint")
-//
-// Getters are const member functions returning the field; setters are the
-// write accessors. Both may belong to a base class of the class whose table
-// lists them (re-published properties).
+/// @file
+/// Builders for published-property and published-method table entries.
+///
+///   published::Float<&TOGLVector::X, &TOGLVector::PutX>("X")
+///   published::Enum<&TOGLFog::Mode, &TOGLFog::SetMode>("Mode").Default(fmExp)
+///   published::Object<&TOGLFog::Color, &TOGLFog::SetColor>("Color")
+///   published::Method<&TForm1::Tela3DPaint>("Tela3DPaint")
+///
+/// Getters are const member functions returning the field; setters are the
+/// write accessors. Both may belong to a base class of the class whose table
+/// lists them (re-published properties).
 #pragma once
 
 #include <string>
@@ -16,11 +17,12 @@
 #include "platform/model/ClassInfo.h"
 #include "platform/model/Export.h"
 
-// Member names of an enumeration used by published properties; specialise with
-// PUBLISH_ENUM(E, "member0", ...) at global scope, next to the enumeration.
+/// Member names of an enumeration used by published properties; specialise with
+/// PUBLISH_ENUM(E, "member0", ...) at global scope, next to the enumeration.
 template <class E>
 const TEnumInfo& EnumTypeInfo();
 
+/// Gives the enumeration `E` the member names that follow, in ordinal order.
 #define PUBLISH_ENUM(E, ...)                        \
   template <>                                       \
   inline const TEnumInfo& EnumTypeInfo<E>() {       \
@@ -82,8 +84,8 @@ struct EventArgs<TEvent<Args...>> {
   using Event = TEvent<Args...>;
 };
 
-// One tag per event type, shared by the library and the programs that link it,
-// so that a method bound in a program matches an event of the library.
+/// One tag per event type, shared by the library and the programs that link it,
+/// so that a method bound in a program matches an event of the library.
 template <class E>
 OGL_EXPORT inline constexpr char kEventTag = 0;
 
@@ -98,11 +100,13 @@ struct MethodEvent<void (C::*)(A...)> {
 }  // namespace detail
 
 template <class E>
+/// The signature tag of the event type `E`: methods bind only to events with the same tag.
 TEventTypeId EventTypeOf() {
   return &detail::kEventTag<E>;
 }
 
 template <auto Get, auto Put>
+/// A Float property (float) read by `Get` and written by `Put`.
 TPropInfo Float(std::string_view name) {
   TPropInfo p;
   p.Name = name;
@@ -113,33 +117,38 @@ TPropInfo Float(std::string_view name) {
 }
 
 template <auto Get, auto Put>
+/// An Integer property (int) read by `Get` and written by `Put`.
 TPropInfo Integer(std::string_view name) {
   return detail::Ordinal<Get, Put>(name, TPropKind::Integer);
 }
 
 template <auto Get, auto Put>
+/// A Color property (TColor), written by colour identifier where it has one.
 TPropInfo Color(std::string_view name) {
   return detail::Ordinal<Get, Put>(name, TPropKind::Color);
 }
 
 template <auto Get, auto Put>
+/// A Boolean property (bool).
 TPropInfo Bool(std::string_view name) {
   return detail::Ordinal<Get, Put>(name, TPropKind::Boolean);
 }
 
 template <auto Get, auto Put>
+/// An enumeration property, written by member name (see PUBLISH_ENUM).
 TPropInfo Enum(std::string_view name) {
   using E = typename detail::FirstArg<decltype(Put)>::Type;
   return detail::Ordinal<Get, Put>(name, TPropKind::Enum, &EnumTypeInfo<E>());
 }
 
-// A set stored as a bit mask; bit i is member i of the element enumeration Elem.
+/// A set stored as a bit mask; bit i is member i of the element enumeration Elem.
 template <auto Get, auto Put, class Elem>
 TPropInfo Set(std::string_view name) {
   return detail::Ordinal<Get, Put>(name, TPropKind::Set, &EnumTypeInfo<Elem>());
 }
 
 template <auto Get, auto Put>
+/// A String property (UTF-8 std::string).
 TPropInfo String(std::string_view name) {
   TPropInfo p;
   p.Name = name;
@@ -149,7 +158,7 @@ TPropInfo String(std::string_view name) {
   return p;
 }
 
-// An owned subobject. The setter takes `const TPersistent*` and copies.
+/// An owned subobject. The setter takes `const TPersistent*` and copies.
 template <auto Get, auto Put>
 TPropInfo Object(std::string_view name) {
   using T = std::remove_pointer_t<typename detail::Member<decltype(Get)>::Result>;
@@ -162,7 +171,7 @@ TPropInfo Object(std::string_view name) {
   return p;
 }
 
-// A reference to a component of class T (or derived), stored by name.
+/// A reference to a component of class T (or derived), stored by name.
 template <auto Get, auto Put>
 TPropInfo Component(std::string_view name) {
   using Ptr = typename detail::FirstArg<decltype(Put)>::Type;
@@ -177,6 +186,7 @@ TPropInfo Component(std::string_view name) {
 }
 
 template <auto Get, auto Put>
+/// An event, written as the name of the root's published method it is bound to.
 TPropInfo Event(std::string_view name) {
   using E = std::remove_cvref_t<typename detail::Member<decltype(Get)>::Result>;
   TPropInfo p;
@@ -188,7 +198,7 @@ TPropInfo Event(std::string_view name) {
   return p;
 }
 
-// A published method that events in a description can name.
+/// A published method that events in a description can name.
 template <auto M>
 TMethodInfo Method(std::string_view name) {
   using Info = detail::MethodEvent<decltype(M)>;

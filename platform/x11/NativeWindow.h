@@ -1,5 +1,6 @@
-// A native window as the X11 steps name it.
+/// @file
+/// A native window as the X11 steps name it.
 #pragma once
 
-// An X window id (XID); 0 is no window.
+/// An X window id (XID); 0 is no window.
 using TNativeWindow = unsigned long;

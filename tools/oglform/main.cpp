@@ -27,7 +27,12 @@ constexpr const char* kUsage =
     "  check [--write] FILE   exit 0 if FILE reads without error, else print the error and exit 1\n"
     "  render FILE OUT.png    draw each view of FILE's root, hidden, and write its picture\n"
     "\n"
-    "'oglform COMMAND --help' tells more about each command.\n";
+    "'oglform COMMAND --help' tells more about each command.\n"
+    "\n"
+    "A description is refused when its text would take more than 64 MiB (a binary\n"
+    "input, at most 128 MiB). Exit status 0 when the command succeeds, 1 when it\n"
+    "fails (one line on standard error), 2 for a wrong command line. The man page,\n"
+    "oglform(1), tells all of it.\n";
 
 constexpr const char* kDumpHelp =
     "usage: oglform dump FILE\n"
