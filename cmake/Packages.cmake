@@ -1,5 +1,5 @@
 # Debian packages of the install components (scripts/package builds them):
-#   runtime      liboglcomponents1              the shared library
+#   runtime      liboglcomponents2              the shared library
 #   development  liboglcomponents-dev           headers, CMake and pkg-config packages, static library
 #   designer     oglcomponents-designer-plugin  the Qt Designer plugin
 #   tools        oglcomponents-tools            oglform
@@ -38,7 +38,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The library is not installed where the other packages' dependencies are
 # found: it is named by the package that holds it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/components)
-set(_ogl_runtime_dep "liboglcomponents${PROJECT_VERSION_MAJOR} (= ${OGL_DEBIAN_VERSION})")
+set(_ogl_runtime_dep "liboglcomponents${OGL_ABI_MAJOR} (= ${OGL_DEBIAN_VERSION})")
 # CPack indents a description's lines and marks its empty ones as Debian wants.
 set(_ogl_body [[
 A set of reusable components for C++ desktop programs on Qt 6 that draw
@@ -46,7 +46,7 @@ with fixed-function OpenGL: a view control with its rendering context, a
 camera, notifying settings objects (colours, fog, vectors), the view as a
 Qt widget, and the stored form in which they keep their values.]])
 
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME liboglcomponents${PROJECT_VERSION_MAJOR})
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME liboglcomponents${OGL_ABI_MAJOR})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/debian/triggers)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/UseLdconfigTrigger.cmake)
