@@ -185,9 +185,11 @@ class TFramePacer final : public QObject {
     }
   }
 
-  // Back to back while the swap keeps the intervals near the period; a
+  // Frame after frame while the swap keeps the intervals near the period; a
   // slow frame mistaken for a waiting swap shows as short intervals, and the
-  // timer takes over.
+  // timer takes over. Meanwhile the next frame starts no sooner than a period
+  // after the last one did (a swap that waits took that period already), so
+  // a mistaken measure never outruns the display.
   void Paced(std::int64_t now) {
     if (last_paced_ >= 0) measured_.push_back(now - last_paced_);
     last_paced_ = now;
@@ -202,7 +204,7 @@ class TFramePacer final : public QObject {
         return;
       }
     }
-    Soon();
+    timer_.start(static_cast<int>(std::max<std::int64_t>(0, Period() - drawing_) / 1000000));
   }
 
   // The next deadline on the grid; a frame later than a whole period starts a new grid.
