@@ -316,7 +316,6 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   void ReleaseScene();
   QSize DrawableSize() const;
 
-
   friend class TOGLNavigation;
   /// The camera as the last frame applied it, for unprojecting that frame's pixels.
   struct TFrameCamera {
