@@ -1,5 +1,6 @@
 #include "tools/oglform/Render.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <iostream>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "components/OGLView.h"
 #include "platform/model/Exception.h"
+#include "platform/storedform/DescriptionFile.h"
 #include "tools/oglform/ReadComponents.h"
 
 const char* const kRenderHelp =
@@ -60,7 +62,12 @@ int RenderViews(const std::string& file, const std::string& data, const std::str
       throw Exception(file + ": view " + view.Name() +
                       " drew nothing (no OpenGL context, or none that draws a view of its size)");
     const std::string path = OutputName(out, view, static_cast<int>(i) + 1, views.size() > 1);
-    if (!frame.save(QString::fromStdString(path), "PNG")) throw Exception("cannot write " + path);
+    // Encoded in memory, then replaced whole like a description: a full disk
+    // leaves the old picture, never half of a new one.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !frame.save(&buffer, "PNG")) throw Exception("cannot encode " + path);
+    ReplaceFile(path, std::string_view(png.constData(), std::size_t(png.size())));
     std::cout << path << "\n";
   }
   return 0;
