@@ -122,6 +122,10 @@ class TWidgetSettingsFile {
       reader_.BeginObject(class_name, name, pos);
     }
     void Value(std::string_view name, const TStoredValue& value, const TSourcePos& pos) override {
+      // A renamed camera or view would not be found by the next load of what
+      // the widget saves then.
+      if (depth_ == 2 && !in_view_ && SameName(name, "Name"))
+        throw EReadError(TReadErrorCode::UnknownProperty, pos, std::string(name) + " is not a camera setting");
       if (depth_ == 2 && in_view_) {
         if (SameName(name, "Camera")) return;  // the widget's view keeps its own camera
         if (!IsViewSetting(name))

@@ -172,6 +172,20 @@ TEST_F(UicForm, AFailedLoadNamesThePlaceAndChangesNothing) {
        "  end\n"
        "end\n",
        ":3:5: Visible is not a view setting"},
+      {"the camera renamed",
+       "object Settings: TOGLWidgetSettings\n"
+       "  object Camera: TOGLCamera\n"
+       "    Name = 'Eye'\n"
+       "  end\n"
+       "end\n",
+       ":3:5: Name is not a camera setting"},
+      {"the view renamed",
+       "object Settings: TOGLWidgetSettings\n"
+       "  object View: TOGLView\n"
+       "    Name = 'Eye'\n"
+       "  end\n"
+       "end\n",
+       ":3:5: Name is not a view setting"},
       {"another object",
        "object Settings: TOGLWidgetSettings\n"
        "  object Other: TOGLCamera\n"
