@@ -28,9 +28,10 @@ install(TARGETS ${_ogl_installed} EXPORT OGLComponentsTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development)
 
 # The public headers. The others belong to the library's inside: what they
-# declare is not exported.
+# declare is not exported. The components' public headers are the ones at the
+# top of components/; each library's own folder under it holds its sources
+# and private headers, none of them installed.
 set(_ogl_inner_headers
-  components/OGLViewGL.h components/OGLViewPalette.h components/OGLViewWidgetParts.h components/OGLViewWidgetInput.h
   platform/controls/WindowLink.h platform/controls/WindowInput.h platform/controls/ControlInput.h
   platform/controls/ParentWindow.h platform/controls/QtInput.h
   platform/gl/SurfaceBackend.h platform/gl/EglContext.h platform/x11/Display.h platform/x11/DisplayConnection.h

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <set>
 
-#include "components/OGLViewPalette.h"
+#include "components/palette/OGLViewPalette.h"
 #include "tests/palette/Layout.h"
 
 void PrintTo(const TPaletteEntry& e, std::ostream* os) {

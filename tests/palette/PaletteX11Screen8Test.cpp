@@ -3,7 +3,7 @@
 
 #include <QWindow>
 
-#include "components/OGLViewPalette.h"
+#include "components/palette/OGLViewPalette.h"
 #include "platform/x11/Palette.h"
 #include "platform/x11/PaletteNotifier.h"
 #include "tests/palette/Layout.h"

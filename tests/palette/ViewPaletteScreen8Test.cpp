@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "components/OGLViewPalette.h"
+#include "components/palette/OGLViewPalette.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QWindow>
 #include <optional>
 
-#include "components/OGLViewWidgetParts.h"
+#include "components/widget/OGLViewWidgetPrivate.h"
 
 // The Qt enumerations are the components' own, value for value.
 static_assert(int(OGLViewWidget::cfBack) == int(::cfBack) && int(OGLViewWidget::fmExp2) == int(::fmExp2) &&

@@ -6,7 +6,7 @@
 #include <QWindow>
 
 #include "components/OGLView.h"
-#include "components/OGLViewPalette.h"
+#include "components/palette/OGLViewPalette.h"
 #include "platform/model/Exception.h"
 
 namespace {

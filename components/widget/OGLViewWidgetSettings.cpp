@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "components/OGLViewWidgetParts.h"
+#include "components/widget/OGLViewWidgetPrivate.h"
 #include "platform/storedform/ComponentReader.h"
 #include "platform/storedform/ComponentWriter.h"
 #include "platform/storedform/DescriptionFile.h"

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "components/OGLView.h"
-#include "components/OGLViewGL.h"
+#include "components/view/OGLViewGL.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "components/OGLNavigation.h"
 #include "components/OGLView.h"
 #include "components/OGLViewWidget.h"
-#include "components/OGLViewWidgetInput.h"
+#include "components/widget/OGLViewWidgetInput.h"
 
 // The names of the components in the widget's settings description.
 inline constexpr std::string_view kViewName = "View";

@@ -1,4 +1,4 @@
-#include "components/OGLViewPalette.h"
+#include "components/palette/OGLViewPalette.h"
 
 #include <cmath>
 

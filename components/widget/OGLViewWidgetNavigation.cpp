@@ -1,6 +1,6 @@
 // The widget's navigation and picking: the Qt face of its TOGLNavigation and
 // of the view's picking.
-#include "components/OGLViewWidgetParts.h"
+#include "components/widget/OGLViewWidgetPrivate.h"
 
 static_assert(int(OGLViewWidget::NoNavigation) == 0 && int(OGLViewWidget::Orbit) == 1);
 

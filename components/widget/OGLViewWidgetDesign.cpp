@@ -2,7 +2,7 @@
 // context, no paintScene; the widget shows its background colour only.
 #include <QPainter>
 
-#include "components/OGLViewWidgetParts.h"
+#include "components/widget/OGLViewWidgetPrivate.h"
 
 void TOGLViewWidgetParts::SetDesigning(bool on) {
   // The window goes while the view is still out of design mode, so that it

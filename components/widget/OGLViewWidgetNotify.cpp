@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "components/OGLViewWidgetParts.h"
+#include "components/widget/OGLViewWidgetPrivate.h"
 
 namespace {
 

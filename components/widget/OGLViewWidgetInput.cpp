@@ -1,6 +1,6 @@
 // The widget's input: the relay from the view's surface, and the handlers
 // whose base implementations do the navigation.
-#include "components/OGLViewWidgetInput.h"
+#include "components/widget/OGLViewWidgetInput.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "components/OGLViewWidgetParts.h"
+#include "components/widget/OGLViewWidgetPrivate.h"
 #include "platform/controls/QtInput.h"
 
 TWidgetInputRelay::~TWidgetInputRelay() {
