@@ -218,12 +218,16 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   /// derived RenderFrame does not run the view's own frame, or when the picture
   /// is too large to hold.
   ///
-  /// Inside a frame (from OnPaint, OnContextCreated or OnResizeScene, while
-  /// the view's context is bound), CaptureFrame, WorldPointAt and ObjectAt
-  /// neither draw nor bind: the frame under way goes on as it was. There is
-  /// no finished picture to answer for then (the frame has cleared or not yet
-  /// drawn the buffers, or the context is new): CaptureFrame gives a null
-  /// image, WorldPointAt and ObjectAt nothing, and the view warns once.
+  /// Inside a frame (from OnPaint, OnContextCreated, OnResizeScene or
+  /// OnContextAboutToBeDestroyed, while the view's context is bound for them),
+  /// CaptureFrame, WorldPointAt and ObjectAt neither draw nor bind: the frame
+  /// under way goes on as it was. There is no finished picture to answer for
+  /// then (the frame has cleared or not yet drawn the buffers, or the context
+  /// is new): CaptureFrame gives a null image, WorldPointAt and ObjectAt
+  /// nothing, and the view warns once.
+  ///
+  /// Whatever the paint code throws, the frame leaves the context unbound and
+  /// GL's selection mode, and the exception goes on to the caller.
   QImage CaptureFrame();
 
   /// Picking (OGLViewPick.cpp), at (x, y) of the client area in logical pixels.

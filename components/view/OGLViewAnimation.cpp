@@ -210,12 +210,12 @@ class TFramePacer final : public QObject {
   }
 
   // The next deadline on the grid; a frame later than a whole period starts a
-  // new grid, and so does one early enough to put the next deadline beyond a
-  // period (frames that came on their own, not on the grid).
+  // new grid, and so do frames that came off the grid, far ahead of it (a
+  // timer's early millisecond stays on it).
   void Schedule(std::int64_t now) {
     const std::int64_t period = Period();
     next_due_ = next_due_ < 0 || now - next_due_ > period ? now + period : next_due_ + period;
-    if (next_due_ - now > period) next_due_ = now + period;
+    if (next_due_ - now > 2 * period) next_due_ = now + period;
     const std::int64_t wait = std::max<std::int64_t>(0, next_due_ - now);
     timer_.start(static_cast<int>(wait / 1000000));
   }
