@@ -47,7 +47,7 @@ enum class TViewPart : std::uint8_t {
 using TViewChangeEvent = TEvent<TObject*, TViewPart, const char*>;
 
 class TOGLNavigation;
-class TFramePacer;
+class TOGLViewPrivate;
 
 /// The size of the view's drawable, in device pixels, for OnResizeScene.
 using TResizeSceneEvent = TEvent<TObject*, int, int>;
@@ -137,50 +137,50 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   /// binds them like OnPaint. Each runs with the view's context current.
   /// After a context is made, before its first frame (again after every
   /// recreation of the window): make GL resources here.
-  const TNotifyEvent& OnContextCreated() const { return on_context_created_; }
-  void SetOnContextCreated(const TNotifyEvent& value) { on_context_created_ = value; }
+  const TNotifyEvent& OnContextCreated() const;
+  void SetOnContextCreated(const TNotifyEvent& value);
   ///@}
   ///@{
   /// Before the first frame at a new drawable size, in device pixels.
-  const TResizeSceneEvent& OnResizeScene() const { return on_resize_scene_; }
-  void SetOnResizeScene(const TResizeSceneEvent& value) { on_resize_scene_ = value; }
+  const TResizeSceneEvent& OnResizeScene() const;
+  void SetOnResizeScene(const TResizeSceneEvent& value);
   ///@}
   ///@{
   /// While the old context is still current, before it goes: free what
   /// OnContextCreated made. Not while the view's owner is being destroyed.
-  const TNotifyEvent& OnContextAboutToBeDestroyed() const { return on_context_about_to_be_destroyed_; }
-  void SetOnContextAboutToBeDestroyed(const TNotifyEvent& value) { on_context_about_to_be_destroyed_ = value; }
+  const TNotifyEvent& OnContextAboutToBeDestroyed() const;
+  void SetOnContextAboutToBeDestroyed(const TNotifyEvent& value);
   ///@}
 
   ///@{
   /// --- Surface format (OGLViewFormat.cpp). Plain accessors, not published:
   /// descriptions stay as they are. Each is asked for at the next context
   /// creation; SurfaceFormat() then tells what the platform gave.
-  int DepthBits() const { return depth_bits_; }
-  void SetDepthBits(int value) { depth_bits_ = ClampedBits(value); }
+  int DepthBits() const;
+  void SetDepthBits(int value);
   ///@}
   ///@{
   /// The stencil buffer bits asked for at the next context creation.
-  int StencilBits() const { return stencil_bits_; }
-  void SetStencilBits(int value) { stencil_bits_ = ClampedBits(value); }
+  int StencilBits() const;
+  void SetStencilBits(int value);
   ///@}
   ///@{
   /// The alpha channel bits asked for at the next context creation.
-  int AlphaBits() const { return alpha_bits_; }
-  void SetAlphaBits(int value) { alpha_bits_ = ClampedBits(value); }
+  int AlphaBits() const;
+  void SetAlphaBits(int value);
   ///@}
   ///@{
   /// Samples per pixel for multisampling; 0 (the default) for none. Where the
   /// platform has no such format, the view draws with what it has and says so
   /// once.
-  int Samples() const { return samples_; }
-  void SetSamples(int value) { samples_ = value > 0 ? value : 0; }
+  int Samples() const;
+  void SetSamples(int value);
   ///@}
   ///@{
   /// Display refreshes per swap: 1 (the default) waits for the display where
   /// the platform paces swaps, 0 never waits.
-  int SwapInterval() const { return swap_interval_; }
-  void SetSwapInterval(int value) { swap_interval_ = value > 0 ? value : 0; }
+  int SwapInterval() const;
+  void SetSwapInterval(int value);
   ///@}
   /// The format of the view's context as the platform made it; invalid (the
   /// default QSurfaceFormat) while the view has none.
@@ -193,13 +193,13 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   /// elsewhere a precise timer at the screen's refresh rate. Repaint requests
   /// made meanwhile merge into the next frame; a view that cannot show a frame
   /// (hidden, minimised) draws nothing until it can again.
-  bool Animating() const { return animating_; }
+  bool Animating() const;
   void SetAnimating(bool value);
   ///@}
   ///@{
   /// After each swap of the view's own surface, animating or not.
-  const TNotifyEvent& OnFrameSwapped() const { return on_frame_swapped_; }
-  void SetOnFrameSwapped(const TNotifyEvent& value) { on_frame_swapped_ = value; }
+  const TNotifyEvent& OnFrameSwapped() const;
+  void SetOnFrameSwapped(const TNotifyEvent& value);
   ///@}
 
   /// Repaints the whole view at the next paint, creating the window when there
@@ -217,22 +217,43 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   /// the view draws nothing (no context, design mode, binding failed), when a
   /// derived RenderFrame does not run the view's own frame, or when the picture
   /// is too large to hold.
+  ///
+  /// Inside a frame (from OnPaint, OnContextCreated, OnResizeScene or
+  /// OnContextAboutToBeDestroyed, while the view's context is bound for them),
+  /// CaptureFrame, WorldPointAt and ObjectAt neither draw nor bind: the frame
+  /// under way goes on as it was. There is no finished picture to answer for
+  /// then (the frame has cleared or not yet drawn the buffers, or the context
+  /// is new): CaptureFrame gives a null image, WorldPointAt and ObjectAt
+  /// nothing, and the view warns once.
+  ///
+  /// Whatever the paint code throws, the frame leaves the context unbound and
+  /// GL's selection mode, and the exception goes on to the caller.
   QImage CaptureFrame();
 
   /// Picking (OGLViewPick.cpp), at (x, y) of the client area in logical pixels.
+  /// Both calls answer for the picture on screen: the last frame, with the
+  /// camera and size it was drawn with, even when the camera has moved since.
+  /// Nothing outside the view.
+  ///
   /// The world point drawn at that pixel's centre in the last frame: the depth
   /// buffer read there, unprojected with that frame's camera. Nothing where the
-  /// last frame drew only the background, or when there was no frame.
+  /// last frame drew only the background, or when the view's context has drawn
+  /// no frame yet (a new context after its window was made again has none).
   std::optional<TPoint3D> WorldPointAt(int x, int y);
   /// The name stack (outermost first) of the nearest object drawn at that
   /// pixel: the frame is drawn once more in GL's selection mode, with nothing
-  /// put on screen. OnPaint runs with one name, 0, on the name stack, so
-  /// glLoadName replaces it and glPushName nests above it; a stack whose bottom
-  /// is that 0 is given without it. Empty where nothing named was drawn.
+  /// put on screen (before the first frame, the context's events run first and
+  /// the camera as it is serves). OnPaint runs with one name, 0, on the name
+  /// stack, so glLoadName replaces it and glPushName nests above it; a stack
+  /// whose bottom is that 0 is given without it. Empty where nothing named was
+  /// drawn. The stack holds GL_MAX_NAME_STACK_DEPTH names (at least 64); names
+  /// pushed beyond it are lost, and the GL errors the paint code left in the
+  /// picking frame are cleared with it. When the hits do not fit the selection
+  /// buffer, the frame is drawn again with a larger one (up to 16M words).
   std::vector<std::uint32_t> ObjectAt(int x, int y);
 
   /// The navigation that takes this view's input, if any (TOGLNavigation::SetView).
-  TOGLNavigation* Navigation() const { return navigation_; }
+  TOGLNavigation* Navigation() const;
 
   /// Whether the view has a rendering context to draw with.
   bool HasContext() const { return DCHandle() != nullptr && static_cast<bool>(RCHandle()); }
@@ -250,6 +271,12 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   void MouseWheel(TShiftState shift, int angle, int pixel, int x, int y) override;
   void KeyDown(TKey key, TShiftState shift) override;
   void DoExit() override;
+  /// The other input the control has, overridden here (each goes to the
+  /// control as it stands) so that handling it later keeps the class's layout.
+  void Click() override;
+  void DblClick() override;
+  void KeyUp(TKey key, TShiftState shift) override;
+  void DoEnter() override;
 
   void AdjustWindowParams(TCreateParams& params) override;
   void PaintView() override;
@@ -287,60 +314,15 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   /// device context and rendering context while the view has a context, and
   /// the id of the palette the window has (0: none), which outlives a failed
   /// context.
-  TDeviceContext DCHandle() const { return surface_ ? surface_->Drawable() : nullptr; }
+  TDeviceContext DCHandle() const;
   /// The rendering context; empty when there is none.
   const TRenderingContext& RCHandle() const;
   /// The id of the window's palette; 0 for none.
   unsigned long PaletteHandle() const;
 
  private:
-  /// Animation (OGLViewAnimation.cpp).
-  friend class TFramePacer;
-  bool FramesFollowCallbacks() const { return surface_ && surface_->FramesFollowCallbacks(); }
-  struct TPacerDeleter {
-    void operator()(TFramePacer* pacer) const;
-  };
-  /// Whether a paint now is to wait for the animation's next frame.
-  bool DefersToAnimation();
-  void FrameSwapped();
-
-  /// Surface format (OGLViewFormat.cpp): the request added to the chosen
-  /// pixel format, and the one line told when the platform gave less.
-  static int ClampedBits(int value) { return value < 0 ? 0 : value > 32 ? 32 : value; }
-  void AddSurfaceRequest(TPixelFormat& format, const TGLSurface& surface) const;
-  void CheckGivenFormat();
-
-  /// Context life (OGLViewScene.cpp): tells of a new context and of a new size
-  /// before a frame, and of the context's end before it goes.
-  void PrepareScene();
-  void ReleaseScene();
-  QSize DrawableSize() const;
-
+  friend class TOGLViewPrivate;
   friend class TOGLNavigation;
-  /// The camera as the last frame applied it, for unprojecting that frame's pixels.
-  struct TFrameCamera {
-    bool valid = false;
-    TEyePose eye;
-    double view_angle = 0.0, view_near = 0.0, view_far = 0.0;
-    float aspect = 1.0f;
-    int width = 0, height = 0;  ///< the viewport, device pixels
-    double ratio = 1.0;
-  };
-  /// The pixel a selection-mode frame picks at, window coordinates of the viewport.
-  struct TPickPixel {
-    double x = 0.0, y = 0.0;
-  };
-  void BeginSelection();
-  void EndSelection();
-  /// A setting of the view's own was stored: repaint, then announce.
-  void SettingChanged(const char* name);
-  void Announce(TViewPart part, const char* setting = "") { on_view_change_(this, part, setting); }
-  TViewPart PartOf(const TObject* sender) const;
-  TNotifyEvent OwnHook() { return TNotifyEvent::Bind<&TOGLView::ViewChanged>(this); }
-  void LeaveCamera();
-  /// Reads the back buffer into *capture_; the frame runs it only while a capture waits.
-  void ReadCapture();
-  void WatchPalette();
 
   std::unique_ptr<TOGLColor> color_ambient_;
   bool antialiasing_ = false;
@@ -356,32 +338,6 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   TShadeModel shade_model_ = smSmooth;
   TNotifyEvent on_paint_;
   TViewChangeEvent on_view_change_;
-  /// The window's surface while the view has a context (between CreateContext
-  /// and DestroyContext); the window owns it.
-  TGLSurface* surface_ = nullptr;
-  QImage* capture_ = nullptr;  ///< where CaptureFrame wants the frame, while it draws one
-  TFrameCamera frame_camera_;
-  std::optional<TPickPixel> pick_;  ///< set while ObjectAt draws its frame
-  /// GL's selection buffer: kept while the view lives, as GL keeps its address.
-  std::vector<std::uint32_t> selection_buffer_;
-  std::vector<std::uint32_t> selection_;  ///< the names of the nearest hit of the last picking frame
-  TOGLNavigation* navigation_ = nullptr;
-  /// Animation.
-  bool animating_ = false;
-  bool swapped_ = false;  ///< the frame just drawn reached its swap
-  TNotifyEvent on_frame_swapped_;
-  std::unique_ptr<TFramePacer, TPacerDeleter> pacer_;
-  /// Surface format.
-  int depth_bits_ = 32;
-  int stencil_bits_ = 0;
-  int alpha_bits_ = 0;
-  int samples_ = 0;
-  int swap_interval_ = 1;
-  bool told_samples_ = false;  ///< the fallback is told of once
-  /// Context life.
-  TNotifyEvent on_context_created_;
-  TResizeSceneEvent on_resize_scene_;
-  TNotifyEvent on_context_about_to_be_destroyed_;
-  bool scene_created_ = false;  ///< OnContextCreated ran for the current context
-  QSize scene_size_;            ///< the size OnResizeScene last told of
+  /// Everything else: the surface, frames, picking, animation, surface format, context life.
+  std::unique_ptr<TOGLViewPrivate> d_;
 };

@@ -5,6 +5,7 @@
 
 #include "components/OGLCam.h"
 #include "components/OGLView.h"
+#include "components/view/OGLViewPrivate.h"
 
 DEFINE_CLASS_INFO(TOGLNavigation, TComponent,
                   TProperties{
@@ -52,14 +53,14 @@ void TOGLNavigation::Attach(TOGLView* view, bool listen) {
     view_->FreeNotification(this);
   }
   listening_ = view_ && listen;
-  if (view_) view_->navigation_ = listening_ ? this : (view_->navigation_ == this ? nullptr : view_->navigation_);
+  if (view_) view_->d_->navigation = listening_ ? this : (view_->d_->navigation == this ? nullptr : view_->d_->navigation);
   begun_ = false;
   if (!IsLoading()) Begin();
 }
 
 void TOGLNavigation::Detach() {
   if (!view_) return;
-  if (view_->navigation_ == this) view_->navigation_ = nullptr;
+  if (view_->d_->navigation == this) view_->d_->navigation = nullptr;
   RemoveFreeNotification(view_);
   view_ = nullptr;
   listening_ = false;

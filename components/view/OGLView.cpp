@@ -6,6 +6,7 @@
 #include "components/OGLView.h"
 
 #include "components/OGLNavigation.h"
+#include "components/view/OGLViewPrivate.h"
 
 DEFINE_CLASS_INFO(TOGLView, TCustomControl,
                   TProperties{
@@ -25,10 +26,6 @@ DEFINE_CLASS_INFO(TOGLView, TCustomControl,
                       published::Enum<&TOGLView::PolygonMode, &TOGLView::SetPolygonMode>("PolygonMode").Default(pmFill),
                       published::Enum<&TOGLView::ShadeModel, &TOGLView::SetShadeModel>("ShadeModel").Default(smSmooth),
                       published::Event<&TOGLView::OnPaint, &TOGLView::SetOnPaint>("OnPaint"),
-                      published::Event<&TOGLView::OnContextCreated, &TOGLView::SetOnContextCreated>("OnContextCreated"),
-                      published::Event<&TOGLView::OnResizeScene, &TOGLView::SetOnResizeScene>("OnResizeScene"),
-                      published::Event<&TOGLView::OnContextAboutToBeDestroyed,
-                                       &TOGLView::SetOnContextAboutToBeDestroyed>("OnContextAboutToBeDestroyed"),
                       // The control properties the view shows again, unchanged.
                       published::Enum<&TControl::Align, &TControl::SetAlign>("Align").Default(alNone),
                       published::Color<&TControl::Color, &TControl::SetColor>("Color").Default(clWindow),
@@ -41,27 +38,35 @@ DEFINE_CLASS_INFO(TOGLView, TCustomControl,
                       published::Event<&TControl::OnMouseDown, &TControl::SetOnMouseDown>("OnMouseDown"),
                       published::Event<&TControl::OnMouseMove, &TControl::SetOnMouseMove>("OnMouseMove"),
                       published::Event<&TControl::OnMouseUp, &TControl::SetOnMouseUp>("OnMouseUp"),
+                      // Later additions, each after those before it: the stored order
+                      // of older descriptions stays as it was.
+                      published::Event<&TOGLView::OnContextCreated, &TOGLView::SetOnContextCreated>("OnContextCreated"),
+                      published::Event<&TOGLView::OnResizeScene, &TOGLView::SetOnResizeScene>("OnResizeScene"),
+                      published::Event<&TOGLView::OnContextAboutToBeDestroyed,
+                                       &TOGLView::SetOnContextAboutToBeDestroyed>("OnContextAboutToBeDestroyed"),
                       published::Event<&TControl::OnDblClick, &TControl::SetOnDblClick>("OnDblClick"),
                       published::Event<&TControl::OnMouseWheel, &TControl::SetOnMouseWheel>("OnMouseWheel"),
                       published::Event<&TControl::OnKeyDown, &TControl::SetOnKeyDown>("OnKeyDown"),
                       published::Event<&TControl::OnKeyUp, &TControl::SetOnKeyUp>("OnKeyUp"),
                   })
 
-TOGLView::TOGLView(TComponent* owner) : TCustomControl(owner) {
+TOGLView::TOGLView(TComponent* owner) : TCustomControl(owner), d_(std::make_unique<TOGLViewPrivate>(*this)) {
   SetBounds(Left(), Top(), 400, 250);
   color_ambient_ = std::make_unique<TOGLColor>();
   color_ambient_->SetColor(0x333333);
-  color_ambient_->OnSettingsChange = OwnHook();
+  color_ambient_->OnSettingsChange = d_->OwnHook();
   coordinates_ = std::make_unique<TOGLCoordinates>();
-  coordinates_->OnSettingsChange = OwnHook();
+  coordinates_->OnSettingsChange = d_->OwnHook();
   fog_ = std::make_unique<TOGLFog>();
-  fog_->OnSettingsChange = OwnHook();
+  fog_->OnSettingsChange = d_->OwnHook();
 }
+
+TOGLViewPrivate::~TOGLViewPrivate() = default;
 
 TOGLView::~TOGLView() {
   BeginDestruction();
-  navigation_ = nullptr;  // told of the destruction through its free notification
-  LeaveCamera();
+  d_->navigation = nullptr;  // told of the destruction through its free notification
+  d_->LeaveCamera();
   color_ambient_.reset();
   coordinates_.reset();
   fog_.reset();
@@ -71,8 +76,8 @@ TOGLView::~TOGLView() {
 
 // --- Properties
 
-void TOGLView::SettingChanged(const char* name) {
-  if (HasContext()) InvalidateView();
+void TOGLViewPrivate::SettingChanged(const char* name) {
+  if (q.HasContext()) q.InvalidateView();
   Announce(TViewPart::Setting, name);
 }
 
@@ -81,104 +86,111 @@ void TOGLView::SetCoordinates(const TPersistent* value) { coordinates_->CopySett
 void TOGLView::SetFog(const TPersistent* value) { fog_->CopySettings(value); }
 
 void TOGLView::SetAntialiasing(bool value) {
-  if (StoreSetting(antialiasing_, value)) SettingChanged("Antialiasing");
+  if (StoreSetting(antialiasing_, value)) d_->SettingChanged("Antialiasing");
 }
 void TOGLView::SetBackgroundColor(TColor value) {
-  if (StoreSetting(background_color_, value)) SettingChanged("BackgroundColor");
+  if (StoreSetting(background_color_, value)) d_->SettingChanged("BackgroundColor");
 }
 void TOGLView::SetCullFace(TCullFace value) {
-  if (StoreSetting(cull_face_, value)) SettingChanged("CullFace");
+  if (StoreSetting(cull_face_, value)) d_->SettingChanged("CullFace");
 }
 void TOGLView::SetDithering(bool value) {
-  if (StoreSetting(dithering_, value)) SettingChanged("Dithering");
+  if (StoreSetting(dithering_, value)) d_->SettingChanged("Dithering");
 }
 void TOGLView::SetLighting(bool value) {
-  if (StoreSetting(lighting_, value)) SettingChanged("Lighting");
+  if (StoreSetting(lighting_, value)) d_->SettingChanged("Lighting");
 }
 void TOGLView::SetPerspectiveCorrection(TQuality value) {
-  if (StoreSetting(perspective_correction_, value)) SettingChanged("PerspectiveCorrection");
+  if (StoreSetting(perspective_correction_, value)) d_->SettingChanged("PerspectiveCorrection");
 }
 void TOGLView::SetPolygonMode(TPolygonMode value) {
-  if (StoreSetting(polygon_mode_, value)) SettingChanged("PolygonMode");
+  if (StoreSetting(polygon_mode_, value)) d_->SettingChanged("PolygonMode");
 }
 void TOGLView::SetShadeModel(TShadeModel value) {
-  if (StoreSetting(shade_model_, value)) SettingChanged("ShadeModel");
+  if (StoreSetting(shade_model_, value)) d_->SettingChanged("ShadeModel");
 }
 
 void TOGLView::SetCamera(TOGLCamera* value) {
-  if (value != camera_) LeaveCamera();
+  if (value != camera_) d_->LeaveCamera();
   camera_ = value;
   if (camera_) {
-    camera_->OnSettingsChange = OwnHook();
+    camera_->OnSettingsChange = d_->OwnHook();
     camera_->FreeNotification(this);
   }
   ViewChanged(this);
 }
 
 // Takes the view's hook off the camera, unless another view has hooked it since.
-void TOGLView::LeaveCamera() {
-  if (!camera_) return;
-  if (camera_->OnSettingsChange == OwnHook()) camera_->OnSettingsChange = nullptr;
-  RemoveFreeNotification(camera_);
-  camera_ = nullptr;
+void TOGLViewPrivate::LeaveCamera() {
+  if (!q.camera_) return;
+  if (q.camera_->OnSettingsChange == OwnHook()) q.camera_->OnSettingsChange = nullptr;
+  q.RemoveFreeNotification(q.camera_);
+  q.camera_ = nullptr;
 }
 
 void TOGLView::Notification(TComponent* component, TOperation operation) {
   TCustomControl::Notification(component, operation);
   if (operation != TOperation::Remove || component != camera_ || camera_ == nullptr) return;
-  LeaveCamera();
+  d_->LeaveCamera();
   if (IsDestroying()) return;
   // Never make a window from here: this runs inside the camera's destruction.
   if (HandleAllocated()) Invalidate();
-  Announce(TViewPart::Camera);
+  d_->Announce(TViewPart::Camera);
 }
 
 // --- Input
 
 void TOGLView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (navigation_) navigation_->MouseDown(button, shift, x, y);
+  if (d_->navigation) d_->navigation->MouseDown(button, shift, x, y);
   TCustomControl::MouseDown(button, shift, x, y);
 }
 
 void TOGLView::MouseMove(TShiftState shift, int x, int y) {
-  if (navigation_) navigation_->MouseMove(shift, x, y);
+  if (d_->navigation) d_->navigation->MouseMove(shift, x, y);
   TCustomControl::MouseMove(shift, x, y);
 }
 
 void TOGLView::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (navigation_) navigation_->MouseUp(button, shift, x, y);
+  if (d_->navigation) d_->navigation->MouseUp(button, shift, x, y);
   TCustomControl::MouseUp(button, shift, x, y);
 }
 
 void TOGLView::MouseWheel(TShiftState shift, int angle, int pixel, int x, int y) {
-  if (navigation_) navigation_->MouseWheel(shift, angle, pixel);
+  if (d_->navigation) d_->navigation->MouseWheel(shift, angle, pixel);
   TCustomControl::MouseWheel(shift, angle, pixel, x, y);
 }
 
 void TOGLView::KeyDown(TKey key, TShiftState shift) {
-  if (navigation_) navigation_->KeyDown(key, shift);
+  if (d_->navigation) d_->navigation->KeyDown(key, shift);
   TCustomControl::KeyDown(key, shift);
 }
 
 void TOGLView::DoExit() {
   // A drag does not outlive the focus: its release may never come.
-  if (navigation_) navigation_->CancelDrag();
+  if (d_->navigation) d_->navigation->CancelDrag();
   TCustomControl::DoExit();
 }
+
+void TOGLView::Click() { TCustomControl::Click(); }
+void TOGLView::DblClick() { TCustomControl::DblClick(); }
+void TOGLView::KeyUp(TKey key, TShiftState shift) { TCustomControl::KeyUp(key, shift); }
+void TOGLView::DoEnter() { TCustomControl::DoEnter(); }
+
+TOGLNavigation* TOGLView::Navigation() const { return d_->navigation; }
 
 // --- Repaint requests
 
 void TOGLView::ViewChanged(TObject* sender) {
   InvalidateView();
-  Announce(PartOf(sender));
+  d_->Announce(d_->PartOf(sender));
 }
 
-TViewPart TOGLView::PartOf(const TObject* sender) const {
-  if (sender == color_ambient_.get()) return TViewPart::ColorAmbient;
-  if (sender == coordinates_.get()) return TViewPart::Coordinates;
-  if (sender == fog_.get()) return TViewPart::Fog;
+TViewPart TOGLViewPrivate::PartOf(const TObject* sender) const {
+  if (sender == q.color_ambient_.get()) return TViewPart::ColorAmbient;
+  if (sender == q.coordinates_.get()) return TViewPart::Coordinates;
+  if (sender == q.fog_.get()) return TViewPart::Fog;
   // The view itself when it takes another camera.
-  if (sender == camera_ || sender == this) return TViewPart::Camera;
+  if (sender == q.camera_ || sender == &q) return TViewPart::Camera;
   return TViewPart::Other;
 }
 

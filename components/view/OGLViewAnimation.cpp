@@ -13,7 +13,7 @@
 //                    rate, its deadlines kept on a fixed grid so that the
 //                    intervals do not drift
 //
-// Which of the last two holds is measured, once per process, from the time
+// Which of the last two holds is measured, once per view, from the time
 // the first frames on the timer's grid take (a swap that waits takes a good
 // part of a period), and checked again while the swap paces: no extension
 // list tells whether a swap really waits. A frame due while the view cannot show one
@@ -32,13 +32,11 @@
 #include <vector>
 
 #include "components/OGLView.h"
+#include "components/view/OGLViewPrivate.h"
 
 namespace {
 
 enum class TPacing { Unknown, FrameCallbacks, Swap, Timer };
-
-// Measured once: whether a swap with an interval waits for the display here.
-TPacing g_swap_pacing = TPacing::Unknown;
 
 constexpr int kMeasuredFrames = 6;
 constexpr std::int64_t kOverdue = 250'000'000;  // ns
@@ -50,10 +48,15 @@ constexpr int kBackstopLastMs = 1600;
 
 class TFramePacer final : public QObject {
  public:
-  explicit TFramePacer(TOGLView& view) : view_(view) {
+  explicit TFramePacer(TOGLViewPrivate& d) : d_(d), view_(d.q) {
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+    // One first frame however often the animation was started meanwhile.
+    first_frame_.setSingleShot(true);
+    connect(&first_frame_, &QTimer::timeout, this, [this] {
+      if (view_.Animating()) Tick();
+    });
     clock_.start();
   }
 
@@ -66,13 +69,12 @@ class TFramePacer final : public QObject {
     next_due_ = -1;
     // The first frame at the next turn of the event loop; it starts the rhythm.
     asleep_ = false;
-    QTimer::singleShot(0, this, [this] {
-      if (view_.Animating()) Tick();
-    });
+    first_frame_.start(0);
   }
 
   void Stop() {
     timer_.stop();
+    first_frame_.stop();
     asleep_ = false;
   }
 
@@ -92,7 +94,7 @@ class TFramePacer final : public QObject {
   void Swapped() {
     if (!view_.Animating()) return;
     // Started before the view had a surface to ask.
-    if (pacing_ != TPacing::FrameCallbacks && view_.FramesFollowCallbacks()) pacing_ = TPacing::FrameCallbacks;
+    if (pacing_ != TPacing::FrameCallbacks && d_.FramesFollowCallbacks()) pacing_ = TPacing::FrameCallbacks;
     Watch(view_.OwnSurface());
     const std::int64_t now = clock_.nsecsElapsed();
     last_frame_ = now;
@@ -135,9 +137,9 @@ class TFramePacer final : public QObject {
 
  private:
   TPacing ChoosePacing() const {
-    if (view_.FramesFollowCallbacks()) return TPacing::FrameCallbacks;
+    if (d_.FramesFollowCallbacks()) return TPacing::FrameCallbacks;
     if (view_.SwapInterval() == 0) return TPacing::Timer;
-    return g_swap_pacing;
+    return swap_pacing_;
   }
 
   std::int64_t Period() const {
@@ -175,8 +177,8 @@ class TFramePacer final : public QObject {
       Schedule(now);
       return;
     }
-    g_swap_pacing = Median(measured_) * 4 > Period() ? TPacing::Swap : TPacing::Timer;
-    pacing_ = g_swap_pacing;
+    swap_pacing_ = Median(measured_) * 4 > Period() ? TPacing::Swap : TPacing::Timer;
+    pacing_ = swap_pacing_;
     measured_.clear();
     if (pacing_ == TPacing::Swap) {
       Soon();
@@ -198,7 +200,7 @@ class TFramePacer final : public QObject {
       const bool waits = Median(measured_) * 10 > Period() * 9;
       measured_.clear();
       if (!waits) {
-        g_swap_pacing = pacing_ = TPacing::Timer;
+        swap_pacing_ = pacing_ = TPacing::Timer;
         next_due_ = -1;
         Schedule(now);
         return;
@@ -207,10 +209,13 @@ class TFramePacer final : public QObject {
     timer_.start(static_cast<int>(std::max<std::int64_t>(0, Period() - drawing_) / 1000000));
   }
 
-  // The next deadline on the grid; a frame later than a whole period starts a new grid.
+  // The next deadline on the grid; a frame later than a whole period starts a
+  // new grid, and so do frames that came off the grid, far ahead of it (a
+  // timer's early millisecond stays on it).
   void Schedule(std::int64_t now) {
     const std::int64_t period = Period();
     next_due_ = next_due_ < 0 || now - next_due_ > period ? now + period : next_due_ + period;
+    if (next_due_ - now > 2 * period) next_due_ = now + period;
     const std::int64_t wait = std::max<std::int64_t>(0, next_due_ - now);
     timer_.start(static_cast<int>(wait / 1000000));
   }
@@ -225,7 +230,7 @@ class TFramePacer final : public QObject {
     frame_seen_ = false;
     ticking_ = true;
     const std::int64_t start = clock_.nsecsElapsed();
-    view_.PaintView();
+    d_.Paint();
     drawing_ = clock_.nsecsElapsed() - start;
     ticking_ = false;
     // Nothing was swapped (the context could not be bound): wait for a paint.
@@ -237,11 +242,16 @@ class TFramePacer final : public QObject {
   void NoteSwap() { frame_seen_ = true; }
 
  private:
-  TOGLView& view_;
+  TOGLViewPrivate& d_;
+  const TOGLView& view_;
   QTimer timer_;
+  QTimer first_frame_;
   QElapsedTimer clock_;
   QPointer<QWindow> surface_;
   TPacing pacing_ = TPacing::Unknown;
+  // Whether a swap with an interval waits for the display, measured for this
+  // view's surface: another view may be on another screen.
+  TPacing swap_pacing_ = TPacing::Unknown;
   std::vector<std::int64_t> measured_;
   std::int64_t next_due_ = -1;
   std::int64_t last_frame_ = -1;
@@ -254,24 +264,29 @@ class TFramePacer final : public QObject {
   bool frame_seen_ = false;
 };
 
-void TOGLView::TPacerDeleter::operator()(TFramePacer* pacer) const { delete pacer; }
+void TOGLViewPrivate::TPacerDeleter::operator()(TFramePacer* pacer) const { delete pacer; }
+
+bool TOGLView::Animating() const { return d_->animating; }
 
 void TOGLView::SetAnimating(bool value) {
-  if (value == animating_) return;
-  animating_ = value;
-  if (!pacer_) pacer_.reset(new TFramePacer(*this));
-  if (animating_) {
-    pacer_->Start();
+  if (value == d_->animating) return;
+  d_->animating = value;
+  if (!d_->pacer) d_->pacer.reset(new TFramePacer(*d_));
+  if (d_->animating) {
+    d_->pacer->Start();
   } else {
-    pacer_->Stop();
+    d_->pacer->Stop();
   }
 }
 
-bool TOGLView::DefersToAnimation() { return animating_ && pacer_ && !capture_ && pacer_->Defers(); }
+const TNotifyEvent& TOGLView::OnFrameSwapped() const { return d_->on_frame_swapped; }
+void TOGLView::SetOnFrameSwapped(const TNotifyEvent& value) { d_->on_frame_swapped = value; }
 
-void TOGLView::FrameSwapped() {
-  on_frame_swapped_(this);
-  if (!pacer_) return;
-  pacer_->NoteSwap();
-  pacer_->Swapped();
+bool TOGLViewPrivate::DefersToAnimation() { return animating && pacer && !capture && pacer->Defers(); }
+
+void TOGLViewPrivate::FrameSwapped() {
+  on_frame_swapped(&q);
+  if (!pacer) return;
+  pacer->NoteSwap();
+  pacer->Swapped();
 }

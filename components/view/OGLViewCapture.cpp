@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "components/OGLView.h"
+#include "components/view/OGLViewPrivate.h"
 
 namespace {
 
@@ -57,22 +58,30 @@ class TResolvedRead {
 }  // namespace
 
 QImage TOGLView::CaptureFrame() {
+  // Inside a frame another would be drawn over this one's half-drawn buffers.
+  if (d_->RefusedInFrame("CaptureFrame")) return QImage();
   // A window not yet shown has had no size from its container: give the
   // surface the client size the frame is drawn for.
   const QSize client(ClientWidth(), ClientHeight());
   if (DCHandle() && DCHandle()->size() != client) DCHandle()->resize(client);
   QImage frame;
-  capture_ = &frame;
+  // Gone with `frame`, however the frame ends.
+  struct TCaptureScope {
+    TOGLViewPrivate& d;
+    QImage* const outer;
+    ~TCaptureScope() { d.capture = outer; }
+  } scope{*d_, d_->capture};
+  d_->capture = &frame;
   PaintView();
-  capture_ = nullptr;
   return frame;
 }
 
-void TOGLView::ReadCapture() {
+void TOGLViewPrivate::ReadCapture() {
   // The whole drawable, in device pixels.
-  const qreal ratio = DCHandle()->devicePixelRatio();
-  const int width = static_cast<int>(std::lround(DCHandle()->width() * ratio));
-  const int height = static_cast<int>(std::lround(DCHandle()->height() * ratio));
+  const TDeviceContext drawable = q.DCHandle();
+  const qreal ratio = drawable->devicePixelRatio();
+  const int width = static_cast<int>(std::lround(drawable->width() * ratio));
+  const int height = static_cast<int>(std::lround(drawable->height() * ratio));
   if (width <= 0 || height <= 0) return;
 
   // Read as RGBA, taken as RGBX: the screen shows no alpha, so neither does the picture.
@@ -97,6 +106,6 @@ void TOGLView::ReadCapture() {
   glPopClientAttrib();
 
   // GL counts rows from the bottom.
-  *capture_ = image.mirrored().convertToFormat(QImage::Format_RGB32);
-  capture_->setDevicePixelRatio(ratio);
+  *capture = image.mirrored().convertToFormat(QImage::Format_RGB32);
+  capture->setDevicePixelRatio(ratio);
 }

@@ -10,6 +10,7 @@
 
 #include "components/OGLView.h"
 #include "components/view/OGLViewGL.h"
+#include "components/view/OGLViewPrivate.h"
 
 namespace {
 
@@ -25,32 +26,64 @@ void EnableIf(GLenum capability, bool on) {
 
 }  // namespace
 
+TOGLViewPrivate::TBoundFrame::TBoundFrame(TOGLViewPrivate& d) : d_(d), was_in_frame_(d.in_frame) {
+  d_.q.MakeCurrent(true);
+  d_.in_frame = true;
+}
+
+TOGLViewPrivate::TBoundFrame::~TBoundFrame() {
+  d_.in_frame = was_in_frame_;
+  d_.q.MakeCurrent(false);
+}
+
+TOGLViewPrivate::TSelectionMode::TSelectionMode(TOGLViewPrivate& d) : d_(d) {
+  if (!d_.pick) return;
+  d_.BeginSelection();
+  active_ = true;
+}
+
+TOGLViewPrivate::TSelectionMode::~TSelectionMode() {
+  if (active_) LeaveSelection();
+}
+
+void TOGLViewPrivate::TSelectionMode::End() {
+  if (!active_) return;
+  active_ = false;
+  d_.EndSelection();
+}
+
+bool TOGLViewPrivate::RefusedInFrame(const char* call) {
+  if (!in_frame) return false;
+  if (!told_reentry) {
+    told_reentry = true;
+    qWarning("OGLView: %s inside a frame (from the paint code or a context event) does nothing", call);
+  }
+  return true;
+}
+
 void TOGLView::PaintView() {
   if (IsDesigning() || !HasContext()) return;
-  if (DefersToAnimation()) return;
-  PrepareScene();
-  swapped_ = false;
+  if (d_->DefersToAnimation()) return;
+  d_->PrepareScene();
+  d_->swapped = false;
   RenderFrame();
-  if (swapped_) FrameSwapped();
+  if (d_->swapped) d_->FrameSwapped();
 }
 
 void TOGLView::RenderFrame() {
   if (!HasContext()) return;
-  MakeCurrent(true);
-  if (!IsCurrent()) {
-    MakeCurrent(false);
-    return;
-  }
+  // Binds now and unbinds however the frame ends, the paint code's exceptions too.
+  const TOGLViewPrivate::TBoundFrame bound(*d_);
+  if (!IsCurrent()) return;
   // A picking frame draws no pixels: it leaves the buffers as they are.
-  if (pick_) {
-    BeginSelection();
-  } else {
+  TOGLViewPrivate::TSelectionMode selection(*d_);
+  if (!d_->pick) {
     glClear(GL_DEPTH_BUFFER_BIT);
     const TRGB background = Rgb(background_color_);
     glClearColor(background[0], background[1], background[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  if (!pick_) frame_camera_.valid = false;  // ApplyCamera takes the frame's camera
+  if (!d_->pick) d_->frame_camera.valid = false;  // ApplyCamera takes the frame's camera
   if (camera_) {
     ApplyCamera();
 
@@ -98,54 +131,60 @@ void TOGLView::RenderFrame() {
     EnableIf(GL_LIGHTING, lighting_);
     on_paint_(this);
   }
-  if (pick_) {
-    EndSelection();
-    MakeCurrent(false);
+  if (d_->pick) {
+    selection.End();
     return;
   }
-  if (capture_) ReadCapture();
-  surface_->SwapBuffers();
-  swapped_ = true;
-  MakeCurrent(false);
+  if (d_->capture) d_->ReadCapture();
+  d_->surface->SwapBuffers();
+  d_->swapped = true;
+}
+
+TFrameCamera TOGLViewPrivate::CameraNow() const {
+  // Device pixels, so that the picture fills the view at any screen scale.
+  const qreal ratio = q.DCHandle() ? q.DCHandle()->devicePixelRatio() : 1.0;
+  const int width = static_cast<int>(std::lround(q.ClientWidth() * ratio));
+  const int height = static_cast<int>(std::lround(q.ClientHeight() * ratio));
+  // With no height the viewport has no pixels; any finite aspect serves.
+  const float aspect = height != 0 ? static_cast<float>(static_cast<double>(width) / height) : 1.0f;
+  const TOGLCamera& camera = *q.camera_;
+  const TOGLPosition& position = *camera.Position();
+  const TOGLRotation& rotation = *camera.Rotation();
+  return {true,
+          {{position.X(), position.Y(), position.Z()}, {rotation.X(), rotation.Y(), rotation.Z()}},
+          camera.ViewAngle(),
+          camera.ViewNear(),
+          camera.ViewFar(),
+          aspect,
+          width,
+          height,
+          ratio};
 }
 
 void TOGLView::ApplyCamera() {
   if (!camera_) return;
-  // Device pixels, so that the picture fills the view at any screen scale.
-  const qreal ratio = DCHandle() ? DCHandle()->devicePixelRatio() : 1.0;
-  const int width = static_cast<int>(std::lround(ClientWidth() * ratio));
-  const int height = static_cast<int>(std::lround(ClientHeight() * ratio));
-  glViewport(0, 0, width, height);
+  // A pick draws the picture on screen: the camera and size of the last frame.
+  const TFrameCamera frame = d_->pick && d_->pick_camera ? *d_->pick_camera : d_->CameraNow();
+  glViewport(0, 0, frame.width, frame.height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  // With no height the viewport has no pixels; any finite aspect serves.
-  const float aspect = height != 0 ? static_cast<float>(static_cast<double>(width) / height) : 1.0f;
   // Picking narrows the view volume to one pixel, ahead of the whole camera.
-  if (pick_) {
-    GLint viewport[4] = {0, 0, width, height};
-    gluPickMatrix(pick_->x, pick_->y, 1.0, 1.0, viewport);
+  if (d_->pick) {
+    GLint viewport[4] = {0, 0, frame.width, frame.height};
+    gluPickMatrix(d_->pick->x, d_->pick->y, 1.0, 1.0, viewport);
   }
-  gluPerspective(camera_->ViewAngle(), aspect, camera_->ViewNear(), camera_->ViewFar());
+  // The camera's values are floats: their doubles give them back exactly.
+  gluPerspective(frame.view_angle, frame.aspect, frame.view_near, frame.view_far);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  const TOGLPosition& position = *camera_->Position();
-  glTranslatef(-position.X(), -position.Y(), -position.Z());
+  const TPoint3D& position = frame.eye.position;
+  glTranslatef(-static_cast<float>(position.x), -static_cast<float>(position.y), -static_cast<float>(position.z));
   glMatrixMode(GL_PROJECTION);
-  const TOGLRotation& rotation = *camera_->Rotation();
-  glRotatef(rotation.Z(), 0.0f, 0.0f, 1.0f);
-  glRotatef(rotation.X(), 1.0f, 0.0f, 0.0f);
-  glRotatef(rotation.Y(), 0.0f, 1.0f, 0.0f);
-  if (!pick_) {
-    frame_camera_ = {true,
-                     {{position.X(), position.Y(), position.Z()}, {rotation.X(), rotation.Y(), rotation.Z()}},
-                     camera_->ViewAngle(),
-                     camera_->ViewNear(),
-                     camera_->ViewFar(),
-                     aspect,
-                     width,
-                     height,
-                     ratio};
-  }
+  const TPoint3D& rotation = frame.eye.rotation;
+  glRotatef(static_cast<float>(rotation.z), 0.0f, 0.0f, 1.0f);
+  glRotatef(static_cast<float>(rotation.x), 1.0f, 0.0f, 0.0f);
+  glRotatef(static_cast<float>(rotation.y), 0.0f, 1.0f, 0.0f);
+  if (!d_->pick) d_->frame_camera = frame;
 }
 
 void TOGLView::DrawCoordinates() {

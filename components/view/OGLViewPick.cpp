@@ -7,13 +7,32 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "components/OGLView.h"
+#include "components/view/OGLViewPrivate.h"
 
 namespace {
 
 // Room for the hit records of one pixel's frame: (names, zmin, zmax, names...).
+// A frame whose hits do not fit is drawn again with four times the room, up
+// to a bound that keeps a runaway scene's memory in check.
 constexpr std::size_t kSelectionSize = 4096;
+constexpr std::size_t kMostSelectionSize = std::size_t{1} << 24;
+
+// The device pixel (column from the left, row from the bottom) whose centre
+// the logical point's pixel centre falls in; nothing outside `width`×`height`.
+// In doubles: any int a program passes stays in range.
+struct TDevicePixel {
+  int column = 0, row = 0;
+};
+std::optional<TDevicePixel> DevicePixel(int x, int y, double ratio, int width, int height) {
+  const double column = std::floor((x + 0.5) * ratio);
+  const double row = height - 1.0 - std::floor((y + 0.5) * ratio);
+  if (!(column >= 0 && row >= 0 && column < width && row < height)) return std::nullopt;
+  return TDevicePixel{static_cast<int>(column), static_cast<int>(row)};
+}
 
 using TMatrix = std::array<double, 16>;  // column-major, as GL keeps matrices
 
@@ -61,12 +80,14 @@ TMatrix Perspective(double fovy, double aspect, double near, double far) {
 }  // namespace
 
 std::optional<TPoint3D> TOGLView::WorldPointAt(int x, int y) {
-  const TFrameCamera& frame = frame_camera_;
+  // Inside a frame the depth buffer holds no finished frame's depth.
+  if (d_->RefusedInFrame("WorldPointAt")) return std::nullopt;
+  const TFrameCamera& frame = d_->frame_camera;
   if (!frame.valid || IsDesigning() || !HasContext()) return std::nullopt;
-  // The pixel whose centre the logical point's pixel centre falls in.
-  const int column = static_cast<int>(std::floor((x + 0.5) * frame.ratio));
-  const int row = frame.height - 1 - static_cast<int>(std::floor((y + 0.5) * frame.ratio));
-  if (column < 0 || row < 0 || column >= frame.width || row >= frame.height) return std::nullopt;
+  const std::optional<TDevicePixel> pixel = DevicePixel(x, y, frame.ratio, frame.width, frame.height);
+  if (!pixel) return std::nullopt;
+  const int column = pixel->column;
+  const int row = pixel->row;
 
   MakeCurrent(true);
   if (!IsCurrent()) {
@@ -108,38 +129,78 @@ std::optional<TPoint3D> TOGLView::WorldPointAt(int x, int y) {
 }
 
 std::vector<std::uint32_t> TOGLView::ObjectAt(int x, int y) {
+  // Drawing a picking frame inside a frame would draw this one again, without end.
+  if (d_->RefusedInFrame("ObjectAt")) return {};
   if (IsDesigning() || !HasContext() || !camera_) return {};
-  const qreal ratio = DCHandle()->devicePixelRatio();
-  const int height = static_cast<int>(std::lround(ClientHeight() * ratio));
-  const double column = std::floor((x + 0.5) * ratio);
-  const double row = height - 1 - std::floor((y + 0.5) * ratio);
-  pick_ = TPickPixel{column + 0.5, row + 0.5};
-  selection_.clear();
-  RenderFrame();
-  pick_.reset();
+  // Before the first frame (of this context, at this size) its events come
+  // first, as for every frame.
+  d_->PrepareScene();
+  if (!HasContext()) return {};
+  // The picture on screen: the last frame's camera and size, else the camera now.
+  const TFrameCamera frame = d_->frame_camera.valid ? d_->frame_camera : d_->CameraNow();
+  const std::optional<TDevicePixel> pixel = DevicePixel(x, y, frame.ratio, frame.width, frame.height);
+  if (!pixel) return {};
+
+  // Left as they were however the frame ends.
+  struct TPickScope {
+    TOGLViewPrivate& d;
+    ~TPickScope() {
+      d.pick.reset();
+      d.pick_camera.reset();
+    }
+  } scope{*d_};
+  d_->pick = TPickPixel{pixel->column + 0.5, pixel->row + 0.5};
+  d_->pick_camera = frame;
+  d_->selection_size = std::max(d_->selection_size, kSelectionSize);
+  for (;;) {
+    d_->selection.clear();
+    d_->selection_overflowed = false;
+    RenderFrame();
+    if (!d_->selection_overflowed) break;
+    if (d_->selection_size >= kMostSelectionSize) {
+      qWarning("OGLView: the hits at one pixel fill %zu words; the nearest of those that fit is given",
+               d_->selection_size);
+      break;
+    }
+    d_->selection_size *= 4;
+  }
   std::vector<std::uint32_t> names;
-  names.swap(selection_);
+  names.swap(d_->selection);
   return names;
 }
 
-void TOGLView::BeginSelection() {
-  if (selection_buffer_.size() != kSelectionSize) selection_buffer_.assign(kSelectionSize, 0);
-  glSelectBuffer(static_cast<GLsizei>(selection_buffer_.size()), selection_buffer_.data());
+void TOGLViewPrivate::BeginSelection() {
+  if (selection_buffer.size() != selection_size) selection_buffer.assign(selection_size, 0);
+  glSelectBuffer(static_cast<GLsizei>(selection_buffer.size()), selection_buffer.data());
   glRenderMode(GL_SELECT);
   glInitNames();
   // The name an unnamed drawing has; glLoadName replaces it.
   glPushName(0);
 }
 
-void TOGLView::EndSelection() {
+void TOGLViewPrivate::LeaveSelection() {
+  glRenderMode(GL_RENDER);
+  // A name stack pushed past its depth leaves GL_STACK_OVERFLOW: it is the
+  // picking frame's, and no later frame's to see. Each call clears one flag.
+  for (int flags = 0; flags < 16 && glGetError() != GL_NO_ERROR; ++flags) {
+  }
+}
+
+void TOGLViewPrivate::EndSelection() {
   const GLint hits = glRenderMode(GL_RENDER);
+  for (int flags = 0; flags < 16 && glGetError() != GL_NO_ERROR; ++flags) {
+  }
   // Every record: the stack's depth, its nearest and farthest depth, the names.
   const std::uint32_t* nearest = nullptr;
   std::uint32_t nearest_depth = 0;
   std::size_t at = 0;
-  const std::vector<std::uint32_t>& records = selection_buffer_;
-  // -1 when the records overflowed the buffer: those that fit are read.
-  const GLint recorded = hits < 0 ? GLint(kSelectionSize) : hits;
+  const std::vector<std::uint32_t>& records = selection_buffer;
+  // -1 when the records overflowed the buffer: those that fit are read, and
+  // the pick is drawn again with more room.
+  selection_overflowed = hits < 0;
+  const GLint recorded = hits < 0 ? static_cast<GLint>(std::min<std::size_t>(
+                                        records.size(), std::numeric_limits<GLint>::max()))
+                                  : hits;
   for (GLint hit = 0; hit < recorded && at + 3 <= records.size(); ++hit) {
     const std::uint32_t count = records[at];
     if (count > records.size() - at - 3) break;
@@ -158,5 +219,5 @@ void TOGLView::EndSelection() {
     if (first != last && *first == 0) ++first;
     names.assign(first, last);
   }
-  selection_ = std::move(names);
+  selection = std::move(names);
 }

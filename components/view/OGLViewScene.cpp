@@ -6,42 +6,48 @@
 #include <cmath>
 
 #include "components/OGLView.h"
+#include "components/view/OGLViewPrivate.h"
 
-QSize TOGLView::DrawableSize() const {
-  const qreal ratio = DCHandle() ? DCHandle()->devicePixelRatio() : 1.0;
-  return QSize(static_cast<int>(std::lround(ClientWidth() * ratio)),
-               static_cast<int>(std::lround(ClientHeight() * ratio)));
+QSize TOGLViewPrivate::DrawableSize() const {
+  const qreal ratio = q.DCHandle() ? q.DCHandle()->devicePixelRatio() : 1.0;
+  return QSize(static_cast<int>(std::lround(q.ClientWidth() * ratio)),
+               static_cast<int>(std::lround(q.ClientHeight() * ratio)));
 }
 
-void TOGLView::PrepareScene() {
+void TOGLViewPrivate::PrepareScene() {
   const QSize size = DrawableSize();
-  const bool tell_created = !scene_created_;
-  const bool tell_size = size != scene_size_;
+  const bool tell_created = !scene_created;
+  const bool tell_size = size != scene_size;
   if (!tell_created && !tell_size) return;
-  if ((tell_created && on_context_created_) || (tell_size && on_resize_scene_)) {
-    MakeCurrent(true);
+  if ((tell_created && on_context_created) || (tell_size && on_resize_scene)) {
+    // The events run as part of the frame: inside, nothing binds or draws again.
+    const TBoundFrame bound(*this);
     // Not current: the frame that follows is skipped too; tell again before the next.
-    if (!IsCurrent()) {
-      MakeCurrent(false);
-      return;
-    }
-    if (tell_created) on_context_created_(this);
-    if (tell_size) on_resize_scene_(this, size.width(), size.height());
-    MakeCurrent(false);
+    if (!q.IsCurrent()) return;
+    if (tell_created) on_context_created(&q);
+    if (tell_size) on_resize_scene(&q, size.width(), size.height());
   }
-  scene_created_ = true;
-  scene_size_ = size;
+  scene_created = true;
+  scene_size = size;
 }
 
-void TOGLView::ReleaseScene() {
-  const bool created = scene_created_;
-  scene_created_ = false;
-  scene_size_ = QSize();
-  if (!created || !on_context_about_to_be_destroyed_ || !HasContext()) return;
+void TOGLViewPrivate::ReleaseScene() {
+  const bool created = scene_created;
+  scene_created = false;
+  scene_size = QSize();
+  if (!created || !on_context_about_to_be_destroyed || !q.HasContext()) return;
   // The handler of a form that is being destroyed would run on what is left
   // of it; the form frees its GL objects with the context.
-  if (Owner() && Owner()->IsDestroying()) return;
-  MakeCurrent(true);
-  if (IsCurrent()) on_context_about_to_be_destroyed_(this);
-  MakeCurrent(false);
+  if (q.Owner() && q.Owner()->IsDestroying()) return;
+  const TBoundFrame bound(*this);
+  if (q.IsCurrent()) on_context_about_to_be_destroyed(&q);
+}
+
+const TNotifyEvent& TOGLView::OnContextCreated() const { return d_->on_context_created; }
+void TOGLView::SetOnContextCreated(const TNotifyEvent& value) { d_->on_context_created = value; }
+const TResizeSceneEvent& TOGLView::OnResizeScene() const { return d_->on_resize_scene; }
+void TOGLView::SetOnResizeScene(const TResizeSceneEvent& value) { d_->on_resize_scene = value; }
+const TNotifyEvent& TOGLView::OnContextAboutToBeDestroyed() const { return d_->on_context_about_to_be_destroyed; }
+void TOGLView::SetOnContextAboutToBeDestroyed(const TNotifyEvent& value) {
+  d_->on_context_about_to_be_destroyed = value;
 }

@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "components/OGLView.h"
+#include "components/view/OGLViewPrivate.h"
 #include "components/palette/OGLViewPalette.h"
 #include "platform/model/Exception.h"
 
@@ -29,7 +30,7 @@ void TOGLView::AdjustWindowParams(TCreateParams& params) {
 
 void TOGLView::WMCreate() {
   if (!IsDesigning()) CreateContext();
-  WatchPalette();
+  d_->WatchPalette();
 }
 
 void TOGLView::WMDestroy() {
@@ -40,7 +41,8 @@ void TOGLView::WMDestroy() {
   }
   if (!IsDesigning() && HasContext()) DestroyContext();
   // The surface, and a context made before design mode began, go with the window.
-  surface_ = nullptr;
+  d_->surface = nullptr;
+  d_->frame_camera.valid = false;
 }
 
 bool TOGLView::SystemPaletteChanged(bool foreground) {
@@ -50,15 +52,18 @@ bool TOGLView::SystemPaletteChanged(bool foreground) {
 }
 
 // The view's own window (once realised) and its form's window.
-void TOGLView::WatchPalette() {
-  if (TGLSurface* surface = GLSurface()) {
-    surface->WatchPalette(Handle()->window()->winId(), [this](bool foreground) { SystemPaletteChanged(foreground); });
+void TOGLViewPrivate::WatchPalette() {
+  if (TGLSurface* window_surface = q.GLSurface()) {
+    window_surface->WatchPalette(q.Handle()->window()->winId(),
+                                 [this](bool foreground) { q.SystemPaletteChanged(foreground); });
   }
 }
 
+TDeviceContext TOGLView::DCHandle() const { return d_->surface ? d_->surface->Drawable() : nullptr; }
+
 const TRenderingContext& TOGLView::RCHandle() const {
   static const TRenderingContext none;
-  return surface_ ? surface_->Context() : none;
+  return d_->surface ? d_->surface->Context() : none;
 }
 
 unsigned long TOGLView::PaletteHandle() const {
@@ -69,11 +74,11 @@ unsigned long TOGLView::PaletteHandle() const {
 bool TOGLView::CreateContext() {
   try {
     if (TWinControl* parent = Parent()) parent->SetWindowStyle(parent->WindowStyle() | WS_CLIPCHILDREN);
-    surface_ = GLSurface();
-    if (!surface_) throw Exception("GetDC() failed.");
-    SetupPixelFormat(*surface_);
-    if (!surface_->CreateContext()) throw Exception("wglCreateContext() failed.");
-    CheckGivenFormat();
+    d_->surface = GLSurface();
+    if (!d_->surface) throw Exception("GetDC() failed.");
+    SetupPixelFormat(*d_->surface);
+    if (!d_->surface->CreateContext()) throw Exception("wglCreateContext() failed.");
+    d_->CheckGivenFormat();
     return true;
   } catch (...) {
     DestroyContext();
@@ -82,10 +87,12 @@ bool TOGLView::CreateContext() {
 }
 
 void TOGLView::DestroyContext() {
-  ReleaseScene();
+  d_->ReleaseScene();
   TGLSurface::ReleaseCurrent();
-  if (surface_) surface_->DestroyContext();
-  surface_ = nullptr;
+  if (d_->surface) d_->surface->DestroyContext();
+  d_->surface = nullptr;
+  // A new context has drawn no frame: nothing of the old one's is on screen.
+  d_->frame_camera.valid = false;
 }
 
 void TOGLView::SetupPixelFormat(TGLSurface& surface) {
@@ -98,21 +105,21 @@ void TOGLView::SetupPixelFormat(TGLSurface& surface) {
     pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
     pfd.iPixelType = PFD_TYPE_RGBA;
     pfd.cColorBits = 24;
-    pfd.cDepthBits = static_cast<std::uint8_t>(depth_bits_);
-    pfd.cStencilBits = static_cast<std::uint8_t>(stencil_bits_);
-    pfd.cAlphaBits = static_cast<std::uint8_t>(alpha_bits_);
+    pfd.cDepthBits = static_cast<std::uint8_t>(d_->depth_bits);
+    pfd.cStencilBits = static_cast<std::uint8_t>(d_->stencil_bits);
+    pfd.cAlphaBits = static_cast<std::uint8_t>(d_->alpha_bits);
   }
   TPixelFormat format = ChoosePixelFormat(pfd);
-  AddSurfaceRequest(format, surface);
+  d_->AddSurfaceRequest(format, surface);
   surface.SetPixelFormat(format);
 }
 
 bool TOGLView::SetupPalette() {
   // Never two palettes: the old one goes before a new one is made.
-  surface_->DeletePalette();
-  const TPixelFormatDescriptor format = surface_->DescribeScreen();
+  d_->surface->DeletePalette();
+  const TPixelFormatDescriptor format = d_->surface->DescribeScreen();
   if (!(format.dwFlags & PFD_NEED_PALETTE)) return false;
-  surface_->CreatePalette(ComputePaletteEntries(format));
+  d_->surface->CreatePalette(ComputePaletteEntries(format));
   return true;
 }
 
@@ -120,7 +127,7 @@ void TOGLView::MakeCurrent(bool bind) {
   if (!HasContext()) return;
   if (bind) {
     // The palette first, when there is one, then the context.
-    surface_->MakeCurrent();
+    d_->surface->MakeCurrent();
   } else {
     TGLSurface::ReleaseCurrent();
   }

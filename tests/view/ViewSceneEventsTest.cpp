@@ -88,3 +88,38 @@ TEST(ViewSceneEvents, ADescriptionBindsThemAndEachRunsInTheContext) {
 }
 
 }  // namespace
+
+namespace {
+
+// Added after the published order of the view was laid down, they are written
+// after all of it, before the handlers added later still.
+TEST(ViewSceneEvents, AreWrittenAfterTheControlsProperties) {
+  TSceneForm form(nullptr);
+  form.SetName("Form");
+  auto* view = new TOGLView(&form);
+  view->SetName("View");
+  view->SetParent(&form);
+  view->SetOnPaint(TNotifyEvent::Bind<&TSceneForm::ScenePaint>(&form));
+  view->SetOnContextCreated(TNotifyEvent::Bind<&TSceneForm::SceneCreated>(&form));
+  view->SetOnResizeScene(TResizeSceneEvent::Bind<&TSceneForm::SceneResized>(&form));
+  view->SetOnContextAboutToBeDestroyed(TNotifyEvent::Bind<&TSceneForm::SceneGoing>(&form));
+  view->SetTabStop(true);
+  view->SetOnClick(TNotifyEvent::Bind<&TSceneForm::ScenePaint>(&form));
+  view->SetOnDblClick(TNotifyEvent::Bind<&TSceneForm::ScenePaint>(&form));
+  const std::string text = WriteComponent(form);
+  std::vector<std::string> written;
+  for (std::size_t at = text.find("object View"); at != std::string::npos && at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    if (const std::size_t eq = line.find(" = "); eq != std::string::npos) {
+      written.push_back(line.substr(line.find_first_not_of(' '), eq - line.find_first_not_of(' ')));
+    }
+    at = end == std::string::npos ? end : end + 1;
+  }
+  const std::vector<std::string> events{"OnPaint", "TabStop", "OnClick", "OnContextCreated", "OnResizeScene",
+                                        "OnContextAboutToBeDestroyed", "OnDblClick"};
+  std::erase_if(written, [&](const std::string& name) { return std::ranges::find(events, name) == events.end(); });
+  EXPECT_EQ(written, events) << text;
+}
+
+}  // namespace
