@@ -64,7 +64,6 @@ void OGLViewWidgetPrivate::Orphan() {
     window->hide();
     window->setParent(nullptr);
   }
-  view->SetParentWidget(nullptr);
 }
 
 void OGLViewWidgetPrivate::Finish(std::unique_ptr<OGLViewWidgetPrivate> d) {
