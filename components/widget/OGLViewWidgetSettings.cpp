@@ -104,7 +104,8 @@ class TWidgetSettingsFile {
     }
     --quiet_;
     Repaint();
-    Announce();
+    // A slot may delete the widget; the file's error text is still written after.
+    parts_.Guarded([&] { Announce(); });
   }
 
  private:
