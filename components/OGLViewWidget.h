@@ -56,7 +56,8 @@
 /// still current; setFormat() asks for buffers, samples and a swap interval;
 /// animating draws one frame per display refresh; frameSwapped() follows
 /// every frame. samples, swapInterval and animating are the widget's own
-/// properties, not settings of the components: settings files leave them out.
+/// properties, not settings of the components: settings files leave them out,
+/// and navigation and navigationTarget too (saveSettings tells why).
 ///
 /// In design mode (Qt Designer's form editor) the widget shows its background
 /// colour only: no window, no GL context, no paintScene.
@@ -75,7 +76,6 @@
 
 #include "platform/model/Export.h"
 
-class TObject;
 class TOGLView;
 class TOGLCamera;
 class OGLViewWidgetPrivate;
@@ -151,8 +151,9 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   /// Takes the view's window and context down. A subclass frees its GL
   /// objects in its own destructor, between makeCurrent() and doneCurrent():
   /// by the time this one runs the subclass is gone. Deleted inside one of its
-  /// own signals or hooks, the widget goes at once for the program, and its
-  /// view after the frame under way.
+  /// own signals or hooks, the widget is gone for the program at once (no
+  /// signal follows, contextAboutToBeDestroyed neither); its view finishes
+  /// the frame under way and goes once control is back in the event loop.
   ~OGLViewWidget() override;
 
   ///@{
@@ -342,7 +343,9 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   /// The context's life (OGLViewWidgetScene.cpp), in Qt's order: each comes
   /// with the view's context current. contextCreated() after initializeScene(),
   /// once per context (again after the view's window is recreated);
-  /// contextAboutToBeDestroyed() before the context goes.
+  /// contextAboutToBeDestroyed() before the context goes. When the widget
+  /// goes, that is from this class's destructor, after a subclass's: a
+  /// subclass frees its GL objects in its own destructor (makeCurrent()).
   void contextCreated();
   void contextAboutToBeDestroyed();
   ///@}

@@ -7,9 +7,9 @@
 // file that held it would be refused by the readers of today's files).
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
-#include <array>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "components/widget/OGLViewWidgetPrivate.h"
 #include "platform/storedform/ComponentReader.h"
@@ -22,7 +22,9 @@ namespace {
 // The view's values that are scene settings, as the property table has them;
 // its control values (bounds, visibility, events) belong to the widget, and
 // its camera is always its own.
-bool IsViewSetting(std::string_view dotted_name) { return IsStoredViewValue(dotted_name.substr(0, dotted_name.find('.'))); }
+bool IsViewSetting(std::string_view dotted_name) {
+  return IsStoredViewValue(dotted_name.substr(0, dotted_name.find('.')));
+}
 
 // The values a load may change, to put back when it fails.
 using TStoredValues = std::vector<QVariant>;

@@ -21,8 +21,8 @@ namespace {
 
 // The properties settings files leave out, each for a reason of its own.
 const std::set<std::string> kLeftOutOfFiles = {
-    "samples", "swapInterval", "animating",  // the widget's surface and pacing
-    "navigation", "navigationTarget",        // the widget's input, not the scene
+    "samples",    "swapInterval",     "animating",  // the widget's surface and pacing
+    "navigation", "navigationTarget",               // the widget's input, not the scene
 };
 
 // A valid value of `property` other than its present one.
@@ -88,7 +88,7 @@ TEST(ViewWidgetProperties, ASettingsFileKeepsEveryStoredPropertyAndNoOther) {
     ASSERT_TRUE(loaded.loadSettings(path)) << loaded.errorString().toStdString();
     for (const TWidgetProperty& entry : WidgetProperties()) {
       const QVariant expected = entry.stored_in == TStoredIn::None ? defaults.property(entry.name)
-                                                                  : saved.property(entry.name);
+                                                                   : saved.property(entry.name);
       EXPECT_EQ(loaded.property(entry.name), expected) << entry.name;
     }
   }

@@ -150,6 +150,12 @@ TEST(ViewWidgetEnd, AWidgetDeletedInsideItsSignalsOrHooksGoesCleanly) {
   const Case cases[] = {
       {"frameSwapped", Hook::None,
        [&](OGLViewWidget* w) { QObject::connect(w, &OGLViewWidget::frameSwapped, deleting(w)); }, nothing},
+      {"frameSwapped while animating", Hook::None,
+       [&](OGLViewWidget* w) {
+         w->setAnimating(true);
+         QObject::connect(w, &OGLViewWidget::frameSwapped, deleting(w));
+       },
+       nothing},
       {"paintScene", Hook::None,
        [&](OGLViewWidget* w) { QObject::connect(w, &OGLViewWidget::paintScene, deleting(w)); }, nothing},
       {"contextCreated", Hook::None,
