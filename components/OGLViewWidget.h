@@ -56,7 +56,8 @@
 /// still current; setFormat() asks for buffers, samples and a swap interval;
 /// animating draws one frame per display refresh; frameSwapped() follows
 /// every frame. samples, swapInterval and animating are the widget's own
-/// properties, not settings of the components: settings files leave them out.
+/// properties, not settings of the components: settings files leave them out,
+/// and navigation and navigationTarget too (saveSettings tells why).
 ///
 /// In design mode (Qt Designer's form editor) the widget shows its background
 /// colour only: no window, no GL context, no paintScene.
@@ -75,10 +76,10 @@
 
 #include "platform/model/Export.h"
 
-class TObject;
 class TOGLView;
 class TOGLCamera;
-struct TOGLViewWidgetParts;
+class OGLViewWidgetPrivate;
+class QOpenGLContext;
 
 /// The OpenGL view and its own camera as a Qt widget, every setting a Qt property.
 class OGL_EXPORT OGLViewWidget : public QWidget {
@@ -128,24 +129,47 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
  public:
   ///@{
   /// The components' enumerations, with their value names.
-  enum CullFace { cfNone, cfFront, cfBack };
+  /// Each has int as its type, so any int a property write brings is a value
+  /// of it, and the setter refuses one outside the names.
+  enum CullFace : int { cfNone, cfFront, cfBack };
   Q_ENUM(CullFace)
-  enum FogMode { fmLinear, fmExp, fmExp2 };
+  enum FogMode : int { fmLinear, fmExp, fmExp2 };
   Q_ENUM(FogMode)
-  enum Quality { quFastest, quNicest, quDontCare };
+  enum Quality : int { quFastest, quNicest, quDontCare };
   Q_ENUM(Quality)
-  enum PolygonMode { pmPoint, pmLine, pmFill };
+  enum PolygonMode : int { pmPoint, pmLine, pmFill };
   Q_ENUM(PolygonMode)
-  enum ShadeModel { smFlat, smSmooth };
+  enum ShadeModel : int { smFlat, smSmooth };
   Q_ENUM(ShadeModel)
   ///@}
   /// What the mouse, the wheel and the keys do to the camera.
-  enum Navigation { NoNavigation, Orbit };
+  enum Navigation : int { NoNavigation, Orbit };
   Q_ENUM(Navigation)
 
   /// Makes the widget with its own view and camera, inside `parent`.
   explicit OGLViewWidget(QWidget* parent = nullptr);
+  /// Takes the view's window and context down. A subclass frees its GL
+  /// objects in its own destructor, between makeCurrent() and doneCurrent():
+  /// by the time this one runs the subclass is gone. Deleted inside one of its
+  /// own signals or hooks, the widget is gone for the program at once (no
+  /// signal follows, contextAboutToBeDestroyed neither); its view finishes
+  /// the frame under way and goes once control is back in the event loop.
   ~OGLViewWidget() override;
+
+  ///@{
+  /// The view's context, as on Qt's own GL widgets (OGLViewWidgetContext.cpp):
+  /// makeCurrent() binds it to the view's surface, for GL work outside the
+  /// frame (a subclass's destructor freeing its objects, a texture loaded in a
+  /// slot); doneCurrent() unbinds it. Both do nothing without a context (in
+  /// design mode, before the widget is first shown); inside the frame and the
+  /// hooks the context is current already and doneCurrent() leaves it so.
+  /// context() is Qt's context of the view, null without one; on the
+  /// surfaceless platform it is one Qt never created (isValid() false), whose
+  /// format() tells the buffers.
+  void makeCurrent();
+  void doneCurrent();
+  QOpenGLContext* context() const;
+  ///@}
 
   ///@{
   /// The view setting of the property of the same name (the class's table lists them with their defaults).
@@ -240,7 +264,12 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   /// when the file name ends in ".bin", text otherwise; reading takes either.
   /// On failure they return false and errorString() holds one line (with the
   /// place in the file for a malformed description). A failed load changes no
-  /// setting; a failed save leaves an existing file as it was.
+  /// setting; a failed save leaves an existing file as it was. The file holds
+  /// the view's scene settings and the camera; it leaves out samples,
+  /// swapInterval and animating (the widget's own), and navigation and
+  /// navigationTarget, which belong to the widget's input, not to the scene:
+  /// a program that keeps them stores them itself. OGLViewWidgetProperties.cpp
+  /// lists every property with where it is stored.
   Q_INVOKABLE bool saveSettings(const QString& path);
   Q_INVOKABLE bool loadSettings(const QString& path);
   QString errorString() const;
@@ -314,7 +343,9 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   /// The context's life (OGLViewWidgetScene.cpp), in Qt's order: each comes
   /// with the view's context current. contextCreated() after initializeScene(),
   /// once per context (again after the view's window is recreated);
-  /// contextAboutToBeDestroyed() before the context goes.
+  /// contextAboutToBeDestroyed() before the context goes. When the widget
+  /// goes, that is from this class's destructor, after a subclass's: a
+  /// subclass frees its GL objects in its own destructor (makeCurrent()).
   void contextCreated();
   void contextAboutToBeDestroyed();
   ///@}
@@ -387,17 +418,19 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   ///@}
+  ///@{
+  /// Qt's handlers, overridden now so that later input (gestures, touch,
+  /// double clicks, hover) comes without a change of the class's layout;
+  /// today each does what QWidget's does.
+  bool event(QEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  ///@}
 
  private:
-  /// Emits the NOTIFY signals of the properties whose values changed.
-  void announceChanges();
-  /// Ties the view's context-life events to the virtuals and signals above.
-  void bindSceneLife();
-  void viewContextCreated(TObject* sender);
-  void viewResizeScene(TObject* sender, int w, int h);
-  void viewContextAboutToBeDestroyed(TObject* sender);
-  void viewFrameSwapped(TObject* sender);
-
-  friend struct TOGLViewWidgetParts;
-  std::unique_ptr<TOGLViewWidgetParts> d_;
+  friend class OGLViewWidgetPrivate;
+  std::unique_ptr<OGLViewWidgetPrivate> d_;
 };

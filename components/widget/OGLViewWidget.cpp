@@ -1,7 +1,8 @@
 // The widget's Qt face: construction, the Qt properties over the components'
 // accessors, its events and the frame's paint callback. The NOTIFY signals
-// are in OGLViewWidgetNotify.cpp, settings files in OGLViewWidgetSettings.cpp,
-// design mode in OGLViewWidgetDesign.cpp.
+// are in OGLViewWidgetNotify.cpp (from the table of OGLViewWidgetProperties.cpp),
+// settings files in OGLViewWidgetSettings.cpp, design mode in OGLViewWidgetDesign.cpp,
+// the context's life and the widget's end in OGLViewWidgetScene.cpp.
 #include "components/OGLViewWidget.h"
 
 #include <QWindow>
@@ -26,23 +27,23 @@ std::optional<TColor> ToTColor(const QColor& c) {
 
 }  // namespace
 
-TOGLViewWidgetParts::TOGLViewWidgetParts(OGLViewWidget& owner) : widget(owner), announcer(owner), input(owner) {
+OGLViewWidgetPrivate::OGLViewWidgetPrivate(OGLViewWidget& owner) : widget(owner), announcer(owner), input(owner) {
   root.SetName("Settings");
   camera = new TOGLCamera(&root);
   camera->SetName(std::string(kCameraName));
   view = new TWidgetView(&root);
   view->SetName(std::string(kViewName));
   view->SetParentWidget(&widget);
-  view->SetOnPaint(TNotifyEvent::Bind<&TOGLViewWidgetParts::Paint>(this));
   // The view hooks the camera; it makes no window for it yet.
   view->SetCamera(camera);
-  view->SetOnViewChange(TViewChangeEvent::Bind<&TOGLViewWidgetParts::ViewChanged>(this));
+  view->SetOnViewChange(TViewChangeEvent::Bind<&OGLViewWidgetPrivate::ViewChanged>(this));
   navigation.SetEnabled(false);
   navigation.Drive(view);
-  navigation.OnTargetChange = TNotifyEvent::Bind<&TOGLViewWidgetParts::TargetChanged>(this);
+  navigation.OnTargetChange = TNotifyEvent::Bind<&OGLViewWidgetPrivate::TargetChanged>(this);
+  BindSceneLife();
 }
 
-void TOGLViewWidgetParts::EnsureLive() {
+void OGLViewWidgetPrivate::EnsureLive() {
   if (designing || view->HandleAllocated()) return;
   view->SetBounds(0, 0, widget.width(), widget.height());
   view->HandleNeeded();
@@ -57,7 +58,7 @@ void TOGLViewWidgetParts::EnsureLive() {
   view->Handle()->setVisible(true);
 }
 
-void TOGLViewWidgetParts::Repaint() {
+void OGLViewWidgetPrivate::Repaint() {
   if (designing) {
     widget.QWidget::update();
   } else {
@@ -67,32 +68,22 @@ void TOGLViewWidgetParts::Repaint() {
 
 // The view has asked for its repaint: announce what changed, and show a new
 // background in design mode.
-void TOGLViewWidgetParts::ViewChanged(TObject* /*sender*/, TViewPart part, const char* setting) {
-  const bool announced = announcer.Announce(part, setting);
-  if (designing && (announced || part != TViewPart::Setting)) widget.QWidget::update();
+// The view's code is under way: a slot that deletes the widget leaves the
+// view to it (Guarded).
+void OGLViewWidgetPrivate::ViewChanged(TObject* /*sender*/, TViewPart part, const char* setting) {
+  bool design_shown = false;
+  if (!Guarded([&] { design_shown = announcer.Announce(part, setting); })) return;
+  if (designing && design_shown) widget.QWidget::update();
 }
 
-void TOGLViewWidgetParts::TargetChanged(TObject* /*sender*/) {
-  announcer.Announce(TViewPart::Setting, "NavigationTarget");
+void OGLViewWidgetPrivate::TargetChanged(TObject* /*sender*/) {
+  Guarded([&] { announcer.Announce(TViewPart::Setting, "NavigationTarget"); });
 }
 
-void TOGLViewWidgetParts::Paint(TObject* /*sender*/) {
-  widget.drawScene();
-  emit widget.paintScene();
-}
-
-OGLViewWidget::OGLViewWidget(QWidget* parent) : QWidget(parent), d_(std::make_unique<TOGLViewWidgetParts>(*this)) {
+OGLViewWidget::OGLViewWidget(QWidget* parent) : QWidget(parent), d_(std::make_unique<OGLViewWidgetPrivate>(*this)) {
   // A click gives the view the keyboard, and so does Tab.
   setFocusPolicy(Qt::StrongFocus);
   d_->announcer.TakeShown();
-  bindSceneLife();
-}
-
-// The view takes its window down while this widget, its parent, is whole,
-// and while it can still tell of its context's end.
-OGLViewWidget::~OGLViewWidget() {
-  d_->view->DestroyHandle();
-  d_.reset();
 }
 
 QSize OGLViewWidget::sizeHint() const { return QSize(400, 250); }
@@ -105,8 +96,6 @@ QImage OGLViewWidget::grabFrame() {
   d_->EnsureLive();
   return d_->view->CaptureFrame();
 }
-
-void OGLViewWidget::announceChanges() { d_->announcer.Announce(); }
 
 void OGLViewWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

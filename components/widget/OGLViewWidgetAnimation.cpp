@@ -1,10 +1,9 @@
 // The widget's animation: the view's own, paced by the display.
-#include "components/OGLView.h"
-#include "components/OGLViewWidget.h"
+#include "components/widget/OGLViewWidgetPrivate.h"
 
 bool OGLViewWidget::animating() const { return view()->Animating(); }
 
 void OGLViewWidget::setAnimating(bool value) {
   view()->SetAnimating(value);
-  announceChanges();
+  d_->announcer.Announce(TViewPart::Setting, "Animating");
 }

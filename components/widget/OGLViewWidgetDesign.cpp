@@ -4,7 +4,7 @@
 
 #include "components/widget/OGLViewWidgetPrivate.h"
 
-void TOGLViewWidgetParts::SetDesigning(bool on) {
+void OGLViewWidgetPrivate::SetDesigning(bool on) {
   // The window goes while the view is still out of design mode, so that it
   // releases its context with it.
   if (on) view->DestroyHandle();

@@ -1,16 +1,43 @@
 // The widget's surface format: a QSurfaceFormat over the view's own request
 // (buffer sizes, samples, swap interval), and the platform's answer.
-#include "components/OGLView.h"
-#include "components/OGLViewWidget.h"
+#include <QPointer>
+
+#include "components/widget/OGLViewWidgetPrivate.h"
+
+namespace {
+
+// What a new view asks for, where a QSurfaceFormat leaves a size at -1, Qt's
+// "the default".
+struct TDefaultBuffers {
+  int depth;
+  int stencil;
+  int alpha;
+};
+
+const TDefaultBuffers& ViewDefaults() {
+  static const TDefaultBuffers defaults = [] {
+    const TOGLView fresh(nullptr);
+    return TDefaultBuffers{fresh.DepthBits(), fresh.StencilBits(), fresh.AlphaBits()};
+  }();
+  return defaults;
+}
+
+int OrDefault(int bits, int default_bits) { return bits < 0 ? default_bits : bits; }
+
+}  // namespace
 
 void OGLViewWidget::setFormat(const QSurfaceFormat& format) {
   TOGLView& v = *view();
-  v.SetDepthBits(format.depthBufferSize());
-  v.SetStencilBits(format.stencilBufferSize());
-  v.SetAlphaBits(format.alphaBufferSize());
+  const TDefaultBuffers& defaults = ViewDefaults();
+  v.SetDepthBits(OrDefault(format.depthBufferSize(), defaults.depth));
+  v.SetStencilBits(OrDefault(format.stencilBufferSize(), defaults.stencil));
+  v.SetAlphaBits(OrDefault(format.alphaBufferSize(), defaults.alpha));
   v.SetSamples(format.samples());
   v.SetSwapInterval(format.swapInterval());
-  announceChanges();
+  // A slot of the first signal may delete the widget.
+  const QPointer<OGLViewWidget> alive(this);
+  d_->announcer.Announce(TViewPart::Setting, "Samples");
+  if (alive) d_->announcer.Announce(TViewPart::Setting, "SwapInterval");
 }
 
 QSurfaceFormat OGLViewWidget::format() const {
@@ -35,11 +62,11 @@ QSurfaceFormat OGLViewWidget::format() const {
 int OGLViewWidget::samples() const { return view()->Samples(); }
 void OGLViewWidget::setSamples(int value) {
   view()->SetSamples(value);
-  announceChanges();
+  d_->announcer.Announce(TViewPart::Setting, "Samples");
 }
 
 int OGLViewWidget::swapInterval() const { return view()->SwapInterval(); }
 void OGLViewWidget::setSwapInterval(int value) {
   view()->SetSwapInterval(value);
-  announceChanges();
+  d_->announcer.Announce(TViewPart::Setting, "SwapInterval");
 }

@@ -135,3 +135,12 @@ void OGLViewWidget::hideEvent(QHideEvent* event) {
   d_->navigation.CancelDrag();
   QWidget::hideEvent(event);
 }
+
+// --- Reserved: each does what QWidget's does, until the widget handles more.
+
+bool OGLViewWidget::event(QEvent* event) { return QWidget::event(event); }
+void OGLViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { QWidget::mouseDoubleClickEvent(event); }
+void OGLViewWidget::enterEvent(QEnterEvent* event) { QWidget::enterEvent(event); }
+void OGLViewWidget::leaveEvent(QEvent* event) { QWidget::leaveEvent(event); }
+void OGLViewWidget::focusInEvent(QFocusEvent* event) { QWidget::focusInEvent(event); }
+void OGLViewWidget::changeEvent(QEvent* event) { QWidget::changeEvent(event); }

@@ -1,13 +1,16 @@
 // The inside of OGLViewWidget, shared by the files of its jobs (internal):
-//   OGLViewWidget.cpp          the Qt face: properties, events, the frame
-//   OGLViewWidgetNotify.cpp    the NOTIFY signals, from the view's change event
-//   OGLViewWidgetSettings.cpp  settings files: save, load, check
-//   OGLViewWidgetDesign.cpp    design mode
-//   OGLViewWidgetInput.cpp     input: the relay from the view's surface, the handlers
+//   OGLViewWidget.cpp            the Qt face: properties, events, the frame
+//   OGLViewWidgetProperties.cpp  the table of the properties
+//   OGLViewWidgetNotify.cpp      the NOTIFY signals, from the view's change event
+//   OGLViewWidgetScene.cpp       the context's life, and the widget's end
+//   OGLViewWidgetContext.cpp     makeCurrent, doneCurrent, context
+//   OGLViewWidgetSettings.cpp    settings files: save, load, check
+//   OGLViewWidgetDesign.cpp      design mode
+//   OGLViewWidgetInput.cpp       input: the relay from the view's surface, the handlers
 //   OGLViewWidgetNavigation.cpp  navigation and picking
 #pragma once
 
-#include <QMetaProperty>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <string_view>
@@ -18,6 +21,7 @@
 #include "components/OGLView.h"
 #include "components/OGLViewWidget.h"
 #include "components/widget/OGLViewWidgetInput.h"
+#include "components/widget/OGLViewWidgetProperties.h"
 
 // The names of the components in the widget's settings description.
 inline constexpr std::string_view kViewName = "View";
@@ -39,13 +43,16 @@ class TOGLWidgetSettings : public TComponent {
 };
 
 // The widget's view: the widget makes its window when it is to show a frame
-// (never in design mode), so a change before then asks for no window.
+// (never in design mode), so a change before then asks for no window. Its
+// context is the widget's to bind.
 class TWidgetView final : public TOGLView {
  public:
   using TOGLView::TOGLView;
   void InvalidateView() override {
     if (HandleAllocated()) TOGLView::InvalidateView();
   }
+  using TOGLView::MakeCurrent;
+  using TOGLView::RCHandle;
 };
 
 // The NOTIFY signals: each property's value as last announced, and the
@@ -55,42 +62,32 @@ class TPropertyAnnouncer {
   explicit TPropertyAnnouncer(OGLViewWidget& widget) : widget_(widget) {}
 
   // The values as they stand count as announced.
-  void TakeShown() { shown_ = Values(); }
-  // Every property whose value differs from the one last announced; true when one did.
+  void TakeShown();
+  // Every property whose value differs from the one last announced.
+  // Each returns true when a property that design mode shows changed.
   bool Announce();
   // Only the properties that show `part` of the view (for a setting of the
-  // view's own: that setting's property).
-  bool Announce(TViewPart part, const char* setting);
-
-  QVariantList Values() const {
-    const QMetaObject& meta = OGLViewWidget::staticMetaObject;
-    QVariantList values;
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) values.append(meta.property(i).read(&widget_));
-    return values;
-  }
-
-  void Restore(const QVariantList& values) {
-    const QMetaObject& meta = OGLViewWidget::staticMetaObject;
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
-      meta.property(i).write(&widget_, values[i - meta.propertyOffset()]);
-  }
+  // view's own, or one of the widget's: that setting's property).
+  bool Announce(TViewPart part, std::string_view setting);
 
   // While above 0 nothing is announced: a load in progress, a widget that is going.
   int quiet = 0;
 
  private:
-  bool Announce(const std::vector<int>& properties);
-  bool AnnounceProperty(int index);
+  template <class Shows>
+  bool AnnounceWhere(Shows&& shows);
 
   OGLViewWidget& widget_;
-  QVariantList shown_;
+  std::vector<QVariant> shown_;  // by the index of WidgetProperties()
 };
 
-// What the widget is made of: its components and the state its jobs share.
-struct TOGLViewWidgetParts {
-  explicit TOGLViewWidgetParts(OGLViewWidget& widget);
+// The widget's private part: its components, the state its jobs share, and
+// the handlers of the view's events.
+class OGLViewWidgetPrivate {
+ public:
+  explicit OGLViewWidgetPrivate(OGLViewWidget& widget);
   // Nothing is announced to a widget that is going.
-  ~TOGLViewWidgetParts() { ++announcer.quiet; }
+  ~OGLViewWidgetPrivate() { ++announcer.quiet; }
 
   // The view gets its window and GL context once the widget is to show a
   // frame: never in design mode.
@@ -98,6 +95,24 @@ struct TOGLViewWidgetParts {
   // Design mode (OGLViewWidgetDesign.cpp).
   void SetDesigning(bool on);
   void Repaint();
+
+  // The widget's end (OGLViewWidgetScene.cpp): at once, or, when the widget is
+  // deleted inside one of the view's events, once the view's code has
+  // returned.
+  static void Finish(std::unique_ptr<OGLViewWidgetPrivate> d);
+
+  // Runs `call`, which may emit a signal or call a hook whose slot or override
+  // deletes the widget; false when the widget is gone after it, and then
+  // nothing of the widget may be touched (this part lives on until the view
+  // is done with it).
+  template <class F>
+  bool Guarded(F&& call) {
+    const QPointer<OGLViewWidget> alive(&widget);
+    ++in_events;
+    call();
+    --in_events;
+    return !alive.isNull();
+  }
 
   OGLViewWidget& widget;
   // Before the components, so that it outlives them.
@@ -110,9 +125,21 @@ struct TOGLViewWidgetParts {
   TWidgetInputRelay input;
   bool designing = false;
   QString error;
+  // How deep the program's code (signals, hooks) runs inside the widget's
+  // handlers of the view's events: a delete there cannot take the view away.
+  int in_events = 0;
+  // How deep the frame's hooks run: the context is the frame's to unbind.
+  int in_frame = 0;
 
  private:
+  void BindSceneLife();
   void ViewChanged(TObject* sender, TViewPart part, const char* setting);
-  void Paint(TObject* sender);
   void TargetChanged(TObject* sender);
+  void Paint(TObject* sender);
+  void ContextCreated(TObject* sender);
+  void ResizeScene(TObject* sender, int w, int h);
+  void ContextAboutToBeDestroyed(TObject* sender);
+  void FrameSwapped(TObject* sender);
+  // Drops every tie to the widget, which is gone.
+  void Orphan();
 };

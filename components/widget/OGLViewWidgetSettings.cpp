@@ -1,9 +1,15 @@
 // The widget's settings files: save, load and the check of what a file may hold.
+// A file holds the view's scene settings and the camera: the properties the
+// table (OGLViewWidgetProperties.cpp) stores in the view or the camera. The
+// rest are left out on purpose: samples, swapInterval and animating are the
+// widget's own surface and pacing, and navigation and navigationTarget belong
+// to its input (the navigation is no component of the description, and a
+// file that held it would be refused by the readers of today's files).
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
-#include <array>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "components/widget/OGLViewWidgetPrivate.h"
 #include "platform/storedform/ComponentReader.h"
@@ -13,19 +19,27 @@
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-  return QLatin1String(a.data(), qsizetype(a.size()))
-             .compare(QLatin1String(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
+// The view's values that are scene settings, as the property table has them;
+// its control values (bounds, visibility, events) belong to the widget, and
+// its camera is always its own.
+bool IsViewSetting(std::string_view dotted_name) {
+  return IsStoredViewValue(dotted_name.substr(0, dotted_name.find('.')));
 }
 
-// The view's values that are scene settings; its control values (bounds,
-// visibility, events) belong to the widget, and its camera is always its own.
-bool IsViewSetting(std::string_view dotted_name) {
-  static constexpr std::array<std::string_view, 11> kSettings = {
-      "ColorAmbient", "Antialiasing", "BackgroundColor",       "Coordinates", "CullFace",  "Dithering",
-      "Fog",          "Lighting",     "PerspectiveCorrection", "PolygonMode", "ShadeModel"};
-  const std::string_view head = dotted_name.substr(0, dotted_name.find('.'));
-  return std::any_of(kSettings.begin(), kSettings.end(), [&](std::string_view s) { return SameName(head, s); });
+// The values a load may change, to put back when it fails.
+using TStoredValues = std::vector<QVariant>;
+
+TStoredValues StoredValues(const OGLViewWidget& widget) {
+  TStoredValues values;
+  for (const TWidgetProperty& p : WidgetProperties())
+    values.push_back(p.stored_in == TStoredIn::None ? QVariant() : p.read(widget));
+  return values;
+}
+
+void RestoreStoredValues(OGLViewWidget& widget, const TStoredValues& values) {
+  const std::span<const TWidgetProperty> properties = WidgetProperties();
+  for (std::size_t i = 0; i < properties.size(); ++i)
+    if (properties[i].stored_in != TStoredIn::None) properties[i].write(widget, values[i]);
 }
 
 // Runs a settings file operation; a failure becomes one line naming the file
@@ -57,7 +71,7 @@ namespace {
 // A settings file of one widget: its view's scene settings and its camera.
 class TWidgetSettingsFile {
  public:
-  explicit TWidgetSettingsFile(TOGLViewWidgetParts& parts)
+  explicit TWidgetSettingsFile(OGLViewWidgetPrivate& parts)
       : root(parts.root), parts_(parts), quiet_(parts.announcer.quiet) {}
 
   void Save(const QString& path) {
@@ -75,7 +89,7 @@ class TWidgetSettingsFile {
 
   void Load(const QString& path) {
     const std::string data = ReadDescriptionFile(QFile::encodeName(path).toStdString());
-    const QVariantList before = Values();
+    const TStoredValues before = StoredValues(parts_.widget);
     ++quiet_;
     try {
       // Each value applied as it is read, through the filter: no tree of the file.
@@ -86,18 +100,17 @@ class TWidgetSettingsFile {
           },
           root);
     } catch (...) {
-      Restore(before);
+      RestoreStoredValues(parts_.widget, before);
       --quiet_;
       throw;
     }
     --quiet_;
     Repaint();
-    Announce();
+    // A slot may delete the widget; the file's error text is still written after.
+    parts_.Guarded([&] { Announce(); });
   }
 
  private:
-  QVariantList Values() const { return parts_.announcer.Values(); }
-  void Restore(const QVariantList& values) { parts_.announcer.Restore(values); }
   void Repaint() { parts_.Repaint(); }
   bool Announce() { return parts_.announcer.Announce(); }
 
@@ -146,7 +159,7 @@ class TWidgetSettingsFile {
   };
 
   TOGLWidgetSettings& root;
-  TOGLViewWidgetParts& parts_;
+  OGLViewWidgetPrivate& parts_;
   int& quiet_;
 };
 

@@ -2,7 +2,8 @@
 // for is there inside the frame (GL_SAMPLES) and blends a triangle's edge,
 // format() tells what was given, and a request the platform cannot meet
 // draws without and is told of once. The format's views (samples,
-// swapInterval) and setFormat() share one request: the last write wins.
+// swapInterval) and setFormat() share one request: the last write wins. A
+// size a QSurfaceFormat leaves at -1 is Qt's "the default": the view's.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -137,6 +138,52 @@ TEST(ViewWidgetFormat, StencilAskedForIsThere) {
   ASSERT_FALSE(widget.grabFrame().isNull());
   EXPECT_EQ(stencil, 8);
   EXPECT_EQ(widget.format().stencilBufferSize(), 8);
+}
+
+// A red quad near the eye drawn before a green one behind it over the whole
+// view: with a depth buffer the red one still shows.
+class DepthWidget : public OGLViewWidget {
+ protected:
+  void drawScene() override {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glRectf(-1.0f, -1.0f, 0.0f, 1.0f);  // z 0, nearer than the green one
+    glColor3f(0.0f, 1.0f, 0.0f);
+    glBegin(GL_QUADS);
+    glVertex3f(-1.0f, -1.0f, 0.5f);
+    glVertex3f(1.0f, -1.0f, 0.5f);
+    glVertex3f(1.0f, 1.0f, 0.5f);
+    glVertex3f(-1.0f, 1.0f, 0.5f);
+    glEnd();
+  }
+};
+
+TEST(ViewWidgetFormat, SizesLeftAtQtsDefaultAreTheViewsDefaults) {
+  KeepGLDriverLoaded();
+  const QSurfaceFormat defaults = OGLViewWidget().format();
+  struct Case {
+    const char* name;
+    QSurfaceFormat format;
+  };
+  QSurfaceFormat multisampled;
+  multisampled.setSamples(4);
+  for (const Case& c : {Case{"QSurfaceFormat()", QSurfaceFormat()}, Case{"samples 4 only", multisampled}}) {
+    SCOPED_TRACE(c.name);
+    DepthWidget widget;
+    widget.setFormat(c.format);
+    EXPECT_EQ(widget.format().depthBufferSize(), defaults.depthBufferSize());
+    EXPECT_EQ(widget.format().stencilBufferSize(), defaults.stencilBufferSize());
+    EXPECT_EQ(widget.format().alphaBufferSize(), defaults.alphaBufferSize());
+    widget.resize(80, 40);
+    const QImage frame = widget.grabFrame();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_GT(widget.format().depthBufferSize(), 0);
+    EXPECT_EQ(frame.pixel(10, 20), qRgb(255, 0, 0)) << "the nearer quad is hidden";
+    EXPECT_EQ(frame.pixel(70, 20), qRgb(0, 255, 0));
+  }
 }
 
 }  // namespace
