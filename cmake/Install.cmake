@@ -1,5 +1,5 @@
 # Install rules and the exported package: another project writes
-#   find_package(OGLComponents REQUIRED)
+#   find_package(OGLComponents 1.2 REQUIRED)
 #   target_link_libraries(app PRIVATE OGLComponents::oglcomponents)
 # or, without CMake, `pkg-config --cflags --libs oglcomponents`.
 # Headers keep their repository paths ("components/OGLView.h",
@@ -51,8 +51,9 @@ install(EXPORT OGLComponentsTargets NAMESPACE OGLComponents:: DESTINATION ${OGL_
 configure_package_config_file(cmake/OGLComponentsConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/OGLComponentsConfig.cmake
   INSTALL_DESTINATION ${OGL_INSTALL_CMAKEDIR})
-write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/OGLComponentsConfigVersion.cmake
-  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+# Requests are answered within the ABI line only (the file says why).
+configure_file(cmake/OGLComponentsConfigVersion.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/OGLComponentsConfigVersion.cmake
+  @ONLY)
 install(FILES
   ${CMAKE_CURRENT_BINARY_DIR}/OGLComponentsConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/OGLComponentsConfigVersion.cmake

@@ -1,5 +1,5 @@
 # Debian packages of the install components (scripts/package builds them):
-#   runtime      liboglcomponents2              the shared library
+#   runtime      liboglcomponents3              the shared library (its ABI major)
 #   development  liboglcomponents-dev           headers, CMake and pkg-config packages, static library
 #   designer     oglcomponents-designer-plugin  the Qt Designer plugin
 #   tools        oglcomponents-tools            oglform

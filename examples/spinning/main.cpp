@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "components/OGLViewWidget.h"
+#include "platform/forms/DisplayCheck.h"
 
 namespace {
 
@@ -145,6 +146,8 @@ int CheckKeys(OGLViewWidget& view) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Qt aborts on a display it cannot open; this says which, in one line.
+  if (!CheckDisplay("spinning")) return 1;
   QApplication app(argc, argv);
   const bool check = argc > 1 && std::strcmp(argv[1], "--check") == 0;
   const bool keys = argc > 1 && std::strcmp(argv[1], "--keys") == 0;

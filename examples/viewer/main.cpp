@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "components/OGLViewWidget.h"
+#include "platform/forms/DisplayCheck.h"
 
 namespace {
 
@@ -131,6 +132,8 @@ class Viewer : public OGLViewWidget {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Qt aborts on a display it cannot open; this says which, in one line.
+  if (!CheckDisplay("viewer")) return 1;
   QApplication app(argc, argv);
   const bool trace = argc > 1 && std::strcmp(argv[1], "--trace") == 0;
 

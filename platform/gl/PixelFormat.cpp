@@ -7,7 +7,10 @@ TPixelFormat ChoosePixelFormat(const TPixelFormatDescriptor& d) {
   f.setRenderableType(QSurfaceFormat::OpenGL);
   f.setProfile(QSurfaceFormat::CompatibilityProfile);
   f.setSwapBehavior((d.dwFlags & PFD_DOUBLEBUFFER) ? QSurfaceFormat::DoubleBuffer : QSurfaceFormat::SingleBuffer);
-  // Frames are paced by repaint requests, never by the display.
+  // A descriptor says nothing of pacing: the chosen format swaps without
+  // waiting, and a control that wants the display's pace sets its own interval
+  // before SetPixelFormat (the view: 1 by default, 0 where frames follow the
+  // compositor's frame callbacks; components/view/OGLViewFormat.cpp).
   f.setSwapInterval(0);
   if (d.iPixelType == PFD_TYPE_RGBA) {
     // Colour bits without per-channel counts split evenly, as 24 means 8-8-8.

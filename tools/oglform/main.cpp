@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <functional>
 #include <iostream>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -190,6 +192,13 @@ int main(int argc, char** argv) {
     std::cerr << source << (e.Position().IsText ? ":" : ": ") << e.what() << "\n";
     return 1;
   } catch (const Exception& e) {
+    std::cerr << "oglform " << command << ": " << e.what() << "\n";
+    return 1;
+  } catch (const std::bad_alloc&) {
+    // The last resort: one line and a failure, never terminate's abort.
+    std::cerr << "oglform: out of memory\n";
+    return 1;
+  } catch (const std::exception& e) {
     std::cerr << "oglform " << command << ": " << e.what() << "\n";
     return 1;
   }
