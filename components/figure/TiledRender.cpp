@@ -1,5 +1,7 @@
 #include "components/figure/TiledRender.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -25,6 +27,15 @@ void FlipRows(QImage& image, const QRect& area) {
     uchar* const b = bits + down * stride + offset;
     std::swap_ranges(a, a + bytes, b);
   }
+}
+
+// Half the machine's memory: a picture larger than that is refused before
+// anything is allocated, rather than left to an allocator that promises
+// more than there is.
+long long LargestPictureBytes() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page = sysconf(_SC_PAGESIZE);
+  return pages > 0 && page > 0 ? static_cast<long long>(pages) * page / 2 : LLONG_MAX;
 }
 
 }  // namespace
@@ -86,7 +97,13 @@ TSavedFramebufferState::~TSavedFramebufferState() {
   glPixelStorei(GL_PACK_SKIP_PIXELS, skip_pixels_);
 }
 
-TTiledPicture RenderTiled(QSize full, int max_tile, const std::function<void(const QRect& tile)>& draw_tile,
+int LargestViewport() {
+  GLint viewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  return std::max(0, std::min(static_cast<int>(viewport[0]), static_cast<int>(viewport[1])));
+}
+
+TTiledPicture RenderTiled(QSize full, int max_tile, const std::function<void(const QRect& part)>& draw_part,
                           const TTiledRenderOptions& options) {
   const auto failed = [](std::string why) { return TTiledPicture{QImage(), std::move(why)}; };
   char text[160];
@@ -98,29 +115,49 @@ TTiledPicture RenderTiled(QSize full, int max_tile, const std::function<void(con
   const std::optional<TFramebufferApi> api = TFramebufferApi::Resolve(&problem, options.Entries);
   if (!api) return failed(problem);
   const int tile_side = std::min(max_tile, LargestTile(INT_MAX));
-  if (tile_side < 1) return failed("the driver offers no framebuffer to draw tiles into");
+  const int viewport_side = LargestViewport();
+  const int part_side = options.MaxPart > 0 ? std::min(options.MaxPart, viewport_side) : viewport_side;
+  if (tile_side < 1 || part_side < 1) return failed("the driver offers no framebuffer to draw tiles into");
 
   // The picture first: it is by far the largest allocation, and nothing is
   // drawn for a picture that cannot be held. Tiles are read straight into it.
-  QImage image(full, QImage::Format_RGBA8888);
+  const long long bytes = static_cast<long long>(full.width()) * full.height() * 4;
+  QImage image;
+  if (bytes <= LargestPictureBytes()) image = QImage(full, QImage::Format_RGBA8888);
   if (image.isNull()) {
     std::snprintf(text, sizeof text, "a picture of %dx%d pixels (%lld MiB) cannot be held in memory", full.width(),
-                  full.height(), static_cast<long long>(full.width()) * full.height() * 4 / (1024 * 1024));
+                  full.height(), bytes / (1024 * 1024));
     return failed(text);
   }
-  const std::vector<QRect> tiles = SplitIntoTiles(full, tile_side);
+
+  // Each part is drawn with one projection through a viewport of its size,
+  // placed so that the tile at hand falls on the framebuffer: the rasteriser
+  // then sees the same window coordinates, whole pixels apart, for every tile
+  // of the part, and clips only at the part's edges, as an untiled draw
+  // would. (Cutting the projection at each tile clips every primitive that
+  // crosses a tile's edge, and the clipped edges are off by a rounding.)
+  struct TTile {
+    QRect part;
+    QRect tile;
+  };
+  std::vector<TTile> tiles;
+  for (const QRect& part : SplitIntoTiles(full, part_side)) {
+    for (const QRect& tile : SplitIntoTiles(part.size(), tile_side)) tiles.push_back({part, tile.translated(part.topLeft())});
+  }
   const TSavedFramebufferState saved(*api);
-  // One framebuffer for every tile: the narrower tiles use its lower left part.
-  const TOffscreenTarget target(*api, tiles.front().size(), options.Format);
+  // One framebuffer for every tile: the narrower ones use its lower left part.
+  const TOffscreenTarget target(*api, {std::min(tile_side, full.width()), std::min(tile_side, full.height())},
+                                options.Format);
   if (!target) return failed(target.Problem());
 
   const int total = static_cast<int>(tiles.size());
   for (int done = 0; done < total; ++done) {
     if (options.Cancel && options.Cancel->load(std::memory_order_relaxed)) return failed("the picture was cancelled");
-    const QRect& tile = tiles[static_cast<std::size_t>(done)];
+    const auto& [part, tile] = tiles[static_cast<std::size_t>(done)];
     target.Bind();
-    glViewport(0, 0, tile.width(), tile.height());
-    draw_tile(tile);
+    // The framebuffer's lower left pixel is the tile's; the part's lower left is below and left of it.
+    glViewport(part.left() - tile.left(), tile.bottom() - part.bottom(), part.width(), part.height());
+    draw_part(part);
 
     target.BindForReading(tile.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -1,10 +1,12 @@
 // A picture of any size drawn offscreen: in one framebuffer object when it
 // fits, else in tiles of it, each read back into its place in one picture.
 //
-// The caller draws each tile: it sets the projection for that tile's part of
-// the whole picture (its pixel rectangle) and draws the frame as usual. With
-// projections cut at the tiles' integer pixel edges, the tiled picture is the
-// one an untiled draw of the whole would give.
+// The caller draws parts of the picture: for each it sets the projection of
+// that part (its pixel rectangle) and draws the frame as usual, into the
+// viewport it is given. A picture within the driver's largest viewport is one
+// part, drawn with the projection of the whole, and the tiled picture is then
+// the untiled one pixel for pixel; a larger one is cut into parts that the
+// caller projects with frusta cut at their integer pixel edges.
 #pragma once
 
 #include <GL/gl.h>
@@ -46,18 +48,28 @@ struct TTiledRenderOptions {
   std::function<void(int done, int total)> Progress;
   // Checked before each tile; once true, the picture is given up.
   const std::atomic<bool>* Cancel = nullptr;
+  // The largest side of a part drawn with one projection; 0 for the driver's
+  // largest viewport. Smaller only to test the parts' projections.
+  int MaxPart = 0;
 };
 
-// Draws a `full` picture with the current context. For each tile it binds the
-// framebuffer object, sets glViewport(0, 0, tile width, tile height) and
-// calls `draw_tile(tile)`, which loads the projection of that part of the
-// picture (for the tile's pixel rectangle, top-left origin: its bottom edge
-// in GL's terms is full.height() - tile.bottom() - 1) and draws; then it reads
-// the tile into its rows of the picture. The picture is Format_RGBA8888 with
-// the alpha that was drawn; its top row is the top of what was drawn.
-// `max_tile` is lowered to the driver's limits. The caller's framebuffer
-// bindings, viewport and pixel-pack state are the same afterwards.
-TTiledPicture RenderTiled(QSize full, int max_tile, const std::function<void(const QRect& tile)>& draw_tile,
+// The largest side of a viewport: what one part of a picture may have.
+int LargestViewport();
+
+// Draws a `full` picture with the current context, tile by tile. For each
+// tile it binds the framebuffer object, sets the viewport of the part of the
+// picture the tile belongs to (at the part's size, placed so that the tile
+// falls on the framebuffer) and calls `draw_part(part)`, which loads the
+// projection of that part of the picture (a pixel rectangle with the
+// picture's top-left origin: its bottom edge in GL's terms is
+// full.height() - part.bottom() - 1) and draws, leaving the viewport as it
+// is; then it reads the tile into its rows of the picture. The picture is
+// Format_RGBA8888 with the alpha that was drawn; its top row is the top of
+// what was drawn. `max_tile` is lowered to the driver's limits. A picture of
+// more than half the machine's memory is refused before anything is drawn.
+// The caller's framebuffer bindings, viewport and pixel-pack state are the
+// same afterwards.
+TTiledPicture RenderTiled(QSize full, int max_tile, const std::function<void(const QRect& part)>& draw_part,
                           const TTiledRenderOptions& options = {});
 
 // Keeps the framebuffer, renderbuffer and pixel-pack buffer bindings, the
