@@ -81,6 +81,7 @@ std::optional<TFramebufferApi> TFramebufferApi::Resolve(std::string* problem, TF
   if (Version(version) >= 21 || HasExtension(extensions, "GL_ARB_pixel_buffer_object")) {
     Take(api.BindBuffer, "glBindBuffer", "");
   }
+  api.PackInvert = entries == TFramebufferEntries::Any && HasExtension(extensions, "GL_MESA_pack_invert");
   api.PackedDepthStencil = core || HasExtension(extensions, "GL_EXT_packed_depth_stencil");
   return api;
 }

@@ -15,8 +15,9 @@
 #include <string>
 
 // Which names to look up: Any takes the GL 3.0 ones where the context has
-// them and the EXT ones otherwise; Ext takes only those (for a driver whose
-// newer ones are broken, and to test the older path where both exist).
+// them and the EXT ones otherwise, and what the driver adds; Ext takes only
+// the EXT ones and nothing the driver adds, the path of an old driver (for a
+// driver whose newer ones are broken, and to test that path where both exist).
 enum class TFramebufferEntries { Any, Ext };
 
 struct TFramebufferApi {
@@ -38,6 +39,9 @@ struct TFramebufferApi {
   // Non-null where pixel-pack buffers exist (GL 2.1, ARB_pixel_buffer_object):
   // one bound would take glReadPixels' pixels, so readers unbind it for a while.
   PFNGLBINDBUFFERPROC BindBuffer = nullptr;
+  // Whether glReadPixels can give rows from the top (GL_MESA_pack_invert),
+  // so that a picture read back needs no turning upside down.
+  bool PackInvert = false;
   // Whether GL_DEPTH24_STENCIL8 renderbuffers exist (EXT_packed_depth_stencil).
   bool PackedDepthStencil = false;
 

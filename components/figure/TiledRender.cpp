@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -15,17 +16,19 @@ GLint Integer(GLenum name) {
   return value;
 }
 
-// Turns the rows [top, top + height) of `image`, columns [left, left + width),
-// upside down in place: glReadPixels wrote them from GL's bottom row up.
-void FlipRows(QImage& image, const QRect& area) {
+// Turns `area` of `image` upside down in place, through `row` (a row of the
+// area): glReadPixels wrote its rows from GL's bottom row up.
+void FlipRows(QImage& image, const QRect& area, std::vector<uchar>& row) {
   const std::size_t bytes = static_cast<std::size_t>(area.width()) * 4;
-  const std::size_t offset = static_cast<std::size_t>(area.left()) * 4;
-  uchar* const bits = image.bits();
+  row.resize(bytes);
+  uchar* const bits = image.bits() + static_cast<std::size_t>(area.left()) * 4;
   const qsizetype stride = image.bytesPerLine();
   for (int up = area.top(), down = area.bottom(); up < down; ++up, --down) {
-    uchar* const a = bits + up * stride + offset;
-    uchar* const b = bits + down * stride + offset;
-    std::swap_ranges(a, a + bytes, b);
+    uchar* const a = bits + up * stride;
+    uchar* const b = bits + down * stride;
+    std::memcpy(row.data(), a, bytes);
+    std::memcpy(a, b, bytes);
+    std::memcpy(b, row.data(), bytes);
   }
 }
 
@@ -79,6 +82,7 @@ TSavedFramebufferState::TSavedFramebufferState(const TFramebufferApi& api)
   row_length_ = Integer(GL_PACK_ROW_LENGTH);
   skip_rows_ = Integer(GL_PACK_SKIP_ROWS);
   skip_pixels_ = Integer(GL_PACK_SKIP_PIXELS);
+  if (api_.PackInvert) invert_ = Integer(GL_PACK_INVERT_MESA);
 }
 
 TSavedFramebufferState::~TSavedFramebufferState() {
@@ -95,6 +99,7 @@ TSavedFramebufferState::~TSavedFramebufferState() {
   glPixelStorei(GL_PACK_ROW_LENGTH, row_length_);
   glPixelStorei(GL_PACK_SKIP_ROWS, skip_rows_);
   glPixelStorei(GL_PACK_SKIP_PIXELS, skip_pixels_);
+  if (api_.PackInvert) glPixelStorei(GL_PACK_INVERT_MESA, invert_);
 }
 
 int LargestViewport() {
@@ -151,6 +156,7 @@ TTiledPicture RenderTiled(QSize full, int max_tile, const std::function<void(con
   if (!target) return failed(target.Problem());
 
   const int total = static_cast<int>(tiles.size());
+  std::vector<uchar> row;
   for (int done = 0; done < total; ++done) {
     if (options.Cancel && options.Cancel->load(std::memory_order_relaxed)) return failed("the picture was cancelled");
     const auto& [part, tile] = tiles[static_cast<std::size_t>(done)];
@@ -164,6 +170,7 @@ TTiledPicture RenderTiled(QSize full, int max_tile, const std::function<void(con
     glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(image.bytesPerLine() / 4));
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    if (api->PackInvert) glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
     // The drawing's own errors are the caller's; only the read's are ours.
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
@@ -174,7 +181,7 @@ TTiledPicture RenderTiled(QSize full, int max_tile, const std::function<void(con
                     static_cast<unsigned>(error));
       return failed(text);
     }
-    FlipRows(image, tile);
+    if (!api->PackInvert) FlipRows(image, tile, row);
     if (options.Progress) options.Progress(done + 1, total);
   }
   return {std::move(image), {}};

@@ -93,4 +93,5 @@ class TSavedFramebufferState {
   GLint row_length_ = 0;
   GLint skip_rows_ = 0;
   GLint skip_pixels_ = 0;
+  GLint invert_ = 0;
 };

@@ -167,19 +167,26 @@ TEST_F(TFigure, PicturesHaveExactlyTheSizeAskedForWithEveryTileInPlace) {
     int max_tile;
     int max_part;
     int tiles;
+    TFramebufferEntries entries = TFramebufferEntries::Any;
   };
-  // The last ones draw parts of the picture with projections of their own, as
-  // a picture beyond the largest viewport is drawn.
+  // The parts of the last ones have projections of their own, as those of a
+  // picture beyond the largest viewport; the EXT path reads rows from GL's
+  // bottom up and turns them itself.
   for (const Case& c :
        {Case{{1, 1}, kDefaultTileCap, 0, 1}, Case{{2, 1}, kDefaultTileCap, 0, 1}, Case{{1, 2}, kDefaultTileCap, 0, 1},
         Case{{1021, 777}, kDefaultTileCap, 0, 1}, Case{{1021, 777}, 64, 0, 16 * 13}, Case{{2003, 1001}, 1000, 0, 3 * 2},
         Case{{4097, 3}, kDefaultTileCap, 0, 2}, Case{{3, 4097}, kDefaultTileCap, 0, 2},
-        Case{{2003, 1001}, 1000, 300, 7 * 4}, Case{{1021, 777}, 64, 100, 21 * 16}, Case{{300, 200}, 64, 64, 5 * 4}}) {
+        Case{{1, 1}, kDefaultTileCap, 0, 1, TFramebufferEntries::Ext},
+        Case{{1021, 777}, 64, 0, 16 * 13, TFramebufferEntries::Ext},
+        Case{{2003, 1001}, 1000, 300, 7 * 4}, Case{{1021, 777}, 64, 100, 21 * 16}, Case{{300, 200}, 64, 64, 5 * 4},
+        Case{{300, 200}, 64, 64, 5 * 4, TFramebufferEntries::Ext}}) {
     SCOPED_TRACE(std::to_string(c.full.width()) + "x" + std::to_string(c.full.height()) + " by " +
-                 std::to_string(c.max_tile) + ", parts of " + std::to_string(c.max_part));
+                 std::to_string(c.max_tile) + ", parts of " + std::to_string(c.max_part) +
+                 (c.entries == TFramebufferEntries::Ext ? ", EXT" : ""));
     int drawn = 0;
     TTiledRenderOptions options;
     options.MaxPart = c.max_part;
+    options.Entries = c.entries;
     const TTiledPicture picture = RenderTiled(
         c.full, c.max_tile,
         [&](const QRect& part) {
@@ -335,6 +342,10 @@ TEST_F(TFigure, TheCallersFramebufferViewportAndPackingAreKept) {
     EXPECT_EQ(Integer(GL_PACK_ROW_LENGTH), 7);
     EXPECT_EQ(Integer(GL_PACK_SKIP_ROWS), 2);
     EXPECT_EQ(Integer(GL_PACK_SKIP_PIXELS), 1);
+    // Reading rows from the top stays inside.
+    if (api->PackInvert) {
+      EXPECT_EQ(Integer(GL_PACK_INVERT_MESA), 0);
+    }
   }
   api->BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
