@@ -34,7 +34,7 @@ TOffscreenTarget::TOffscreenTarget(const TFramebufferApi& api, QSize size, const
     problem_ = "the GL implementation has no depth-and-stencil renderbuffers (EXT_packed_depth_stencil)";
     return;
   }
-  int samples = format.Samples > 1 && api_.RenderbufferStorageMultisample
+  const int samples = format.Samples > 1 && api_.RenderbufferStorageMultisample
                     ? std::min(format.Samples, static_cast<int>(Integer(GL_MAX_SAMPLES)))
                     : 0;
   ClearErrors();
@@ -89,8 +89,8 @@ std::string TOffscreenTarget::Make(TBuffers& into, int samples, bool with_depth)
     return text;
   }
   if (const GLenum status = api_.CheckFramebufferStatus(GL_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
-    std::snprintf(text, sizeof text, "the driver refuses a framebuffer of %dx%d pixels (status 0x%04x)",
-                  size_.width(), size_.height(), static_cast<unsigned>(status));
+    std::snprintf(text, sizeof text, "the driver refuses a framebuffer of %dx%d pixels (status 0x%04x)", size_.width(),
+                  size_.height(), static_cast<unsigned>(status));
     return text;
   }
   return {};

@@ -64,8 +64,7 @@ std::vector<QRect> SplitIntoTiles(QSize full, int max_tile) {
   return tiles;
 }
 
-TSavedFramebufferState::TSavedFramebufferState(const TFramebufferApi& api)
-    : api_(api) {
+TSavedFramebufferState::TSavedFramebufferState(const TFramebufferApi& api) : api_(api) {
   if (api_.SeparateReadAndDraw()) {
     draw_ = Integer(GL_DRAW_FRAMEBUFFER_BINDING);
     read_ = Integer(GL_READ_FRAMEBUFFER_BINDING);
@@ -147,7 +146,8 @@ TTiledPicture RenderTiled(QSize full, int max_tile, const std::function<void(con
   };
   std::vector<TTile> tiles;
   for (const QRect& part : SplitIntoTiles(full, part_side)) {
-    for (const QRect& tile : SplitIntoTiles(part.size(), tile_side)) tiles.push_back({part, tile.translated(part.topLeft())});
+    for (const QRect& tile : SplitIntoTiles(part.size(), tile_side))
+      tiles.push_back({part, tile.translated(part.topLeft())});
   }
   const TSavedFramebufferState saved(*api);
   // One framebuffer for every tile: the narrower ones use its lower left part.

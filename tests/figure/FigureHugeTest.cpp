@@ -13,8 +13,8 @@ TEST_F(TFigureHuge, A16384By16384PictureHasEveryTileInPlace) {
   int last_done = 0;
   TTiledRenderOptions options;
   options.Progress = [&](int done, int) { last_done = done; };
-  const TTiledPicture picture =
-      RenderTiled(full, tile, [&](const QRect& part) { DrawPlacementPattern(full, part); }, options);
+  const TTiledPicture picture = RenderTiled(
+      full, tile, [&](const QRect& part) { DrawPlacementPattern(full, part); }, options);
   ASSERT_EQ(picture.Problem, "");
   ASSERT_EQ(picture.Image.size(), full);
   const int per_side = (full.width() + tile - 1) / tile;
