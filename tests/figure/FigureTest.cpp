@@ -3,7 +3,9 @@
 // untiled, the caller's GL state after, memory over many pictures.
 #include <unistd.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QOpenGLContext>
 #include <atomic>
 #include <cstdint>
 #include <fstream>
@@ -148,6 +150,23 @@ TEST(FigureTiles, SplitRowByRowCoveringThePictureOnce) {
     }
     EXPECT_EQ(area, static_cast<long long>(c.full.width()) * c.full.height());
   }
+}
+
+TEST_F(TFigure, TheEntryPointsComeFromTheContextThePlatformMakes) {
+  // Qt's own context on a server, which Qt resolves for; with no display the
+  // surfaceless one, which Qt never knows and EGL resolves for.
+  EXPECT_EQ(QOpenGLContext::currentContext() != nullptr, QGuiApplication::platformName() != "offscreen");
+  std::string problem;
+  for (const TFramebufferEntries entries : {TFramebufferEntries::Any, TFramebufferEntries::Ext}) {
+    const std::optional<TFramebufferApi> api = TFramebufferApi::Resolve(&problem, entries);
+    ASSERT_TRUE(api) << problem;
+    EXPECT_TRUE(api->SeparateReadAndDraw());
+    EXPECT_NE(api->RenderbufferStorageMultisample, nullptr);
+  }
+  TGLSurface::ReleaseCurrent();
+  EXPECT_FALSE(TFramebufferApi::Resolve(&problem));
+  EXPECT_EQ(problem, "no GL context is current");
+  EXPECT_EQ(LargestTile(), 0);
 }
 
 TEST_F(TFigure, TheLargestTileIsWithinTheDriversLimitsAndTheCap) {
