@@ -18,10 +18,20 @@ void ClearErrors() {
   }
 }
 
+GLenum DepthFormat(const TOffscreenFormat& format) {
+  if (format.Stencil) return GL_DEPTH24_STENCIL8;
+  switch (format.DepthBits) {
+    case 16: return GL_DEPTH_COMPONENT16;
+    case 24: return GL_DEPTH_COMPONENT24;
+    case 32: return GL_DEPTH_COMPONENT32;
+    default: return GL_NONE;
+  }
+}
+
 }  // namespace
 
 TOffscreenTarget::TOffscreenTarget(const TFramebufferApi& api, QSize size, const TOffscreenFormat& format)
-    : api_(api), size_(size), stencil_(format.Stencil) {
+    : api_(api), size_(size), depth_format_(DepthFormat(format)) {
   char text[160];
   const GLint largest = Integer(GL_MAX_RENDERBUFFER_SIZE);
   if (size.width() < 1 || size.height() < 1 || size.width() > largest || size.height() > largest) {
@@ -30,13 +40,18 @@ TOffscreenTarget::TOffscreenTarget(const TFramebufferApi& api, QSize size, const
     problem_ = text;
     return;
   }
-  if (stencil_ && !api_.PackedDepthStencil) {
+  if (depth_format_ == GL_NONE) {
+    std::snprintf(text, sizeof text, "a depth buffer of %d bits is none of 16, 24 or 32", format.DepthBits);
+    problem_ = text;
+    return;
+  }
+  if (depth_format_ == GL_DEPTH24_STENCIL8 && !api_.PackedDepthStencil) {
     problem_ = "the GL implementation has no depth-and-stencil renderbuffers (EXT_packed_depth_stencil)";
     return;
   }
   const int samples = format.Samples > 1 && api_.RenderbufferStorageMultisample
-                    ? std::min(format.Samples, static_cast<int>(Integer(GL_MAX_SAMPLES)))
-                    : 0;
+                          ? std::min(format.Samples, static_cast<int>(Integer(GL_MAX_SAMPLES)))
+                          : 0;
   ClearErrors();
   problem_ = Make(drawn_, samples > 1 ? samples : 0, true);
   if (problem_.empty() && samples > 1) {
@@ -75,11 +90,12 @@ std::string TOffscreenTarget::Make(TBuffers& into, int samples, bool with_depth)
   if (with_depth) {
     api_.GenRenderbuffers(1, &into.depth);
     api_.BindRenderbuffer(GL_RENDERBUFFER, into.depth);
-    storage(stencil_ ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24);
+    storage(depth_format_);
     // Both attachment points rather than GL_DEPTH_STENCIL_ATTACHMENT, which
     // the EXT entry points do not know.
     api_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, into.depth);
-    if (stencil_) api_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, into.depth);
+    if (depth_format_ == GL_DEPTH24_STENCIL8)
+      api_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, into.depth);
   }
   char text[160];
   if (const GLenum error = glGetError(); error != GL_NO_ERROR) {

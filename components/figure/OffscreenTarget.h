@@ -1,6 +1,7 @@
 // A framebuffer object to draw a picture into, with no window: colour (RGBA8)
-// and depth (24 bits, with 8 of stencil when asked) renderbuffers, optionally
-// multisampled and then resolved into a single-sampled copy for reading.
+// and depth (16, 24 or 32 bits, or 24 with 8 of stencil) renderbuffers,
+// optionally multisampled and then resolved into a single-sampled copy for
+// reading.
 //
 // Made and dropped with the same GL context current. Making it and binding it
 // change the framebuffer and renderbuffer bindings; a caller that must keep
@@ -15,10 +16,13 @@
 #include "components/figure/FramebufferApi.h"
 
 struct TOffscreenFormat {
-  // A stencil buffer beside the depth buffer.
+  // A stencil buffer beside the depth buffer (of 24 bits then).
   bool Stencil = false;
   // Samples per pixel; 0 or 1 for none. Lowered to what the context offers.
   int Samples = 0;
+  // Bits of depth: 16, 24 or 32; the surface's, for a picture whose pixels
+  // are those of the frame on screen (the view asks for 32).
+  int DepthBits = 24;
 };
 
 class TOffscreenTarget {
@@ -55,7 +59,7 @@ class TOffscreenTarget {
 
   TFramebufferApi api_;
   QSize size_;
-  bool stencil_;
+  GLenum depth_format_;
   int samples_ = 0;
   TBuffers drawn_;
   // Only when multisampled: where the samples are resolved to, colour only.

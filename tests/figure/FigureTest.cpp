@@ -241,6 +241,7 @@ TEST_F(TFigure, ATiledPictureIsTheUntiledOne) {
            Case{"tiles of 64", {1021, 777}, 64, {}, TFramebufferEntries::Any},
            Case{"odd tiles of 37", {300, 201}, 37, {}, TFramebufferEntries::Any},
            Case{"tiles of 100 with stencil", {300, 201}, 100, {true, 0}, TFramebufferEntries::Any},
+           Case{"tiles of 50, 32 bits of depth", {300, 201}, 50, {false, 0, 32}, TFramebufferEntries::Any},
            Case{"tiles of 64, four samples", {300, 201}, 64, {false, 4}, TFramebufferEntries::Any},
            Case{"tiles of 64 through the EXT entry points", {300, 201}, 64, {}, TFramebufferEntries::Ext},
        }) {
@@ -396,6 +397,33 @@ TEST_F(TFigure, ProgressCountsTheTilesAndACancelStopsTheDrawing) {
   EXPECT_TRUE(cancelled.Image.isNull());
   EXPECT_EQ(drawn, 3);
   EXPECT_EQ(progress.size(), 3u);
+}
+
+TEST_F(TFigure, TheFramebufferHasTheBuffersAskedFor) {
+  const std::optional<TFramebufferApi> api = TFramebufferApi::Resolve(nullptr);
+  ASSERT_TRUE(api);
+  struct Case {
+    TOffscreenFormat format;
+    GLint depth, stencil, samples;
+  };
+  // The view's own request first: 32 bits of depth, as its surface has.
+  for (const Case& c : {Case{{false, 0, 32}, 32, 0, 0}, Case{{false, 0, 24}, 24, 0, 0}, Case{{false, 0, 16}, 16, 0, 0},
+                        Case{{true, 0, 24}, 24, 8, 0}, Case{{false, 4, 24}, 24, 0, 4}}) {
+    SCOPED_TRACE(std::to_string(c.format.DepthBits) + " bits of depth, stencil " + std::to_string(c.format.Stencil) +
+                 ", samples " + std::to_string(c.format.Samples));
+    const TSavedFramebufferState saved(*api);
+    const TOffscreenTarget target(*api, {33, 17}, c.format);
+    ASSERT_TRUE(target) << target.Problem();
+    EXPECT_EQ(target.Samples(), c.samples);
+    target.Bind();
+    EXPECT_EQ(Integer(GL_RED_BITS), 8);
+    EXPECT_EQ(Integer(GL_ALPHA_BITS), 8);
+    EXPECT_EQ(Integer(GL_DEPTH_BITS), c.depth);
+    EXPECT_EQ(Integer(GL_STENCIL_BITS), c.stencil);
+    EXPECT_EQ(Integer(GL_SAMPLES), c.samples);
+  }
+  const TOffscreenTarget odd(*api, {8, 8}, {false, 0, 20});
+  EXPECT_EQ(odd.Problem(), "a depth buffer of 20 bits is none of 16, 24 or 32");
 }
 
 TEST_F(TFigure, WhatCannotBeDrawnSaysSoInOneLine) {
