@@ -317,6 +317,7 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   QSize DrawableSize() const;
 
   friend class TOGLNavigation;
+  friend class TOGLNavigationPrivate;
   /// The camera as the last frame applied it, for unprojecting that frame's pixels.
   struct TFrameCamera {
     bool valid = false;
