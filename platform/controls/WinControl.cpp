@@ -63,6 +63,9 @@ void TWinControl::CreateHandle() {
     // The container takes the drawable over and deletes it with itself. The
     // drawable is realised when first needed (or when shown).
     surface = std::make_unique<TGLSurface>();
+    // The keyboard is the container's, as any widget's: a container clears
+    // Qt's focus widget when its drawable takes the focus itself.
+    surface->Drawable()->setFlag(Qt::WindowDoesNotAcceptFocus);
     widget.reset(QWidget::createWindowContainer(surface->HandOverDrawable(), params.WndParent));
   } else {
     widget = CreateWindowWidget(params);
