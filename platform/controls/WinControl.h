@@ -21,7 +21,6 @@
 /// context, palette and the platform's rule for when a frame can be drawn.
 #pragma once
 
-#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +32,7 @@
 class QWidget;
 class QWindow;
 class TGLSurface;
+class TWinControlPrivate;
 
 /// A control with a window of its own, created on demand, that holds child controls.
 class OGL_EXPORT TWinControl : public TControl {
@@ -125,6 +125,7 @@ class OGL_EXPORT TWinControl : public TControl {
   void UpdateChildList(TControl& control);
 
   std::vector<TControl*> controls_;
-  QPointer<QWidget> parent_widget_;
   std::uint32_t window_style_ = 0;
+  /// What the window holds beyond its model's properties.
+  std::unique_ptr<TWinControlPrivate> d_;
 };
