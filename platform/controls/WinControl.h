@@ -19,6 +19,9 @@
 /// container widget) that stays the same for the window's whole life, with the
 /// GL surface made for it (platform/gl/Surface.h): pixel format, rendering
 /// context, palette and the platform's rule for when a frame can be drawn.
+/// The keyboard focus is the container's, as any widget's: the native surface
+/// takes none, and a press on it activates the window and focuses the
+/// container (by its focus policy) as a press on a widget does.
 #pragma once
 
 #include <cstdint>
