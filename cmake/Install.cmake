@@ -37,6 +37,7 @@ set(_ogl_inner_headers
   platform/gl/SurfaceBackend.h platform/gl/EglContext.h platform/x11/Display.h platform/x11/DisplayConnection.h
   platform/storedform/BinaryFormat.h platform/storedform/ComponentReader.h platform/storedform/ComponentWriter.h
   platform/storedform/Extended.h platform/storedform/TextFormat.h platform/storedform/Utf8.h)
+list(APPEND _ogl_inner_headers platform/controls/ControlPrivate.h platform/gl/SurfacePrivate.h)
 foreach(part IN ITEMS components platform/model platform/storedform platform/controls platform/gl
                       platform/x11 platform/forms platform/fpenv)
   file(GLOB _headers RELATIVE ${PROJECT_SOURCE_DIR} ${part}/*.h ${part}/*.inl)

@@ -12,6 +12,8 @@
 #include "components/OGLClass.h"
 #include "platform/model/Export.h"
 
+class TOGLCameraPrivate;
+
 /// The camera a view draws through: perspective projection and eye position and rotation.
 class OGL_EXPORT TOGLCamera : public TOGLComponent {
   DECLARE_CLASS_INFO(TOGLCamera)
@@ -51,4 +53,6 @@ class OGL_EXPORT TOGLCamera : public TOGLComponent {
   float view_near_ = 0.1f;
   float view_far_ = 10.0f;
   float view_angle_ = 45.0f;
+  /// Room to grow without changing the camera's layout.
+  std::unique_ptr<TOGLCameraPrivate> d_;
 };

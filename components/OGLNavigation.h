@@ -29,7 +29,7 @@
 #include "platform/model/Export.h"
 
 class TOGLView;
-class TOGLCamera;
+class TOGLNavigationPrivate;
 
 /// Turns, pans and zooms a view's camera about a target, from the view's mouse, wheel and keys.
 class OGL_EXPORT TOGLNavigation : public TComponent {
@@ -42,20 +42,22 @@ class OGL_EXPORT TOGLNavigation : public TComponent {
 
   ///@{
   /// The view whose input this navigation takes and whose camera it moves.
-  TOGLView* View() const { return view_; }
+  TOGLView* View() const;
   void SetView(TOGLView* view);
   ///@}
   /// Moves `view`'s camera from input that the caller hands on itself (the
   /// widget does, from its Qt handlers); the view's own input is left alone.
   void Drive(TOGLView* view);
   ///@{
-  /// The point the camera orbits; owned, writing copies into it.
-  TOGLPosition* Target() const { return target_.get(); }
+  /// The point the camera orbits; owned, writing copies into it. A target
+  /// that is not finite, or from which a move would take the camera beyond
+  /// single precision, moves nothing.
+  TOGLPosition* Target() const;
   void SetTarget(const TPersistent* value);
   ///@}
   ///@{
   /// Whether the navigation takes input.
-  bool Enabled() const { return enabled_; }
+  bool Enabled() const;
   void SetEnabled(bool value);
   ///@}
   /// Told (with the navigation as sender) after each change of the target,
@@ -63,7 +65,8 @@ class OGL_EXPORT TOGLNavigation : public TComponent {
   TNotifyEvent OnTargetChange;
 
   /// Input in the view's client coordinates (logical pixels). Each returns
-  /// whether the navigation used it.
+  /// whether the navigation used it. A move whose camera or target would not
+  /// be finite in single precision is refused: nothing is written.
   bool MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   /// The mouse moved to (x, y); turns or pans while a drag is under way.
   bool MouseMove(TShiftState shift, int x, int y);
@@ -79,42 +82,11 @@ class OGL_EXPORT TOGLNavigation : public TComponent {
   /// The camera and the target as they were when navigation began.
   void Home();
   /// Whether a turn or a pan is under way.
-  bool Dragging() const { return drag_ != TDrag::None; }
+  bool Dragging() const;
 
   void Loaded() override;
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  enum class TDrag { None, Turn, Pan };
-
-  TOGLCamera* Camera() const;
-  void Attach(TOGLView* view, bool listen);
-  void Detach();
-  /// Aims the camera and takes the home values when navigation can begin.
-  void Begin();
-  bool EnsureBegun();
-  std::optional<TOrbit> CurrentOrbit() const;
-  void Apply(const TOrbit& orbit);
-  void WritePose(const TEyePose& eye);
-  void WriteTarget(const TPoint3D& target);
-  void TargetChanged(TObject* sender);
-  double MinDistance() const;
-
-  TOGLView* view_ = nullptr;
-  bool listening_ = false;
-  std::unique_ptr<TOGLPosition> target_;
-  bool enabled_ = true;
-
-  /// Set while navigation is under way, with the camera it began on.
-  bool begun_ = false;
-  const TOGLCamera* begun_camera_ = nullptr;
-  TEyePose home_eye_;
-  TPoint3D home_target_;
-  /// While the navigation writes the target itself (a pan, Home), it aims nothing.
-  bool writing_target_ = false;
-
-  TDrag drag_ = TDrag::None;
-  int last_x_ = 0;
-  int last_y_ = 0;
-  double pan_depth_ = 0.0;
+  std::unique_ptr<TOGLNavigationPrivate> d_;
 };

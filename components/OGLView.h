@@ -323,6 +323,7 @@ class OGL_EXPORT TOGLView : public TCustomControl {
  private:
   friend class TOGLViewPrivate;
   friend class TOGLNavigation;
+  friend class TOGLNavigationPrivate;
 
   std::unique_ptr<TOGLColor> color_ambient_;
   bool antialiasing_ = false;

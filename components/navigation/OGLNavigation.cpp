@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "components/OGLCam.h"
 #include "components/OGLView.h"
+#include "components/navigation/OGLNavigationPrivate.h"
 #include "components/view/OGLViewPrivate.h"
 
 DEFINE_CLASS_INFO(TOGLNavigation, TComponent,
@@ -30,71 +32,101 @@ bool Holds(const TOGLVector& v, const TPoint3D& value) {
          v.Z() == static_cast<float>(value.z);
 }
 
+bool FitsSingle(const TPoint3D& p) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  return std::abs(p.x) <= kMax && std::abs(p.y) <= kMax && std::abs(p.z) <= kMax;
+}
+
 }  // namespace
 
-TOGLNavigation::TOGLNavigation(TComponent* owner) : TComponent(owner), target_(std::make_unique<TOGLPosition>()) {
-  target_->OnSettingsChange = TNotifyEvent::Bind<&TOGLNavigation::TargetChanged>(this);
-}
+// --- The public face: each call goes to the inside.
+
+TOGLNavigation::TOGLNavigation(TComponent* owner)
+    : TComponent(owner), d_(std::make_unique<TOGLNavigationPrivate>(*this)) {}
 
 TOGLNavigation::~TOGLNavigation() {
   BeginDestruction();
-  Detach();
+  d_->Detach();
 }
 
-TOGLCamera* TOGLNavigation::Camera() const { return view_ ? view_->Camera() : nullptr; }
-
-void TOGLNavigation::SetView(TOGLView* view) { Attach(view, true); }
-void TOGLNavigation::Drive(TOGLView* view) { Attach(view, false); }
-
-void TOGLNavigation::Attach(TOGLView* view, bool listen) {
-  if (view != view_) Detach();
-  if (view && !view_) {
-    view_ = view;
-    view_->FreeNotification(this);
-  }
-  listening_ = view_ && listen;
-  if (view_) view_->d_->navigation = listening_ ? this : (view_->d_->navigation == this ? nullptr : view_->d_->navigation);
-  begun_ = false;
-  if (!IsLoading()) Begin();
-}
-
-void TOGLNavigation::Detach() {
-  if (!view_) return;
-  if (view_->d_->navigation == this) view_->d_->navigation = nullptr;
-  RemoveFreeNotification(view_);
-  view_ = nullptr;
-  listening_ = false;
-  begun_ = false;
-  drag_ = TDrag::None;
-}
-
-void TOGLNavigation::Notification(TComponent* component, TOperation operation) {
-  TComponent::Notification(component, operation);
-  if (operation == TOperation::Remove && component == view_) {
-    // The view is going: it no longer needs to be told anything.
-    view_ = nullptr;
-    listening_ = false;
-    begun_ = false;
-    drag_ = TDrag::None;
-  }
-}
-
-void TOGLNavigation::SetTarget(const TPersistent* value) { target_->CopySettings(value); }
+TOGLView* TOGLNavigation::View() const { return d_->view_; }
+void TOGLNavigation::SetView(TOGLView* view) { d_->Attach(view, true); }
+void TOGLNavigation::Drive(TOGLView* view) { d_->Attach(view, false); }
+TOGLPosition* TOGLNavigation::Target() const { return d_->target_.get(); }
+void TOGLNavigation::SetTarget(const TPersistent* value) { d_->target_->CopySettings(value); }
+bool TOGLNavigation::Enabled() const { return d_->enabled_; }
+bool TOGLNavigation::Dragging() const { return d_->drag_ != TOGLNavigationPrivate::TDrag::None; }
+void TOGLNavigation::CancelDrag() { d_->drag_ = TOGLNavigationPrivate::TDrag::None; }
 
 void TOGLNavigation::SetEnabled(bool value) {
-  if (value == enabled_) return;
-  enabled_ = value;
-  begun_ = false;
-  drag_ = TDrag::None;
-  if (!IsLoading()) Begin();
+  if (value == d_->enabled_) return;
+  d_->enabled_ = value;
+  d_->begun_ = false;
+  d_->drag_ = TOGLNavigationPrivate::TDrag::None;
+  if (!IsLoading()) d_->Begin();
 }
 
 void TOGLNavigation::Loaded() {
   TComponent::Loaded();
-  Begin();
+  d_->Begin();
 }
 
-void TOGLNavigation::TargetChanged(TObject* /*sender*/) {
+void TOGLNavigation::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == TOperation::Remove) d_->Removed(component);
+}
+
+// --- The inside
+
+TOGLNavigationPrivate::TOGLNavigationPrivate(TOGLNavigation& q) : q_(q), target_(std::make_unique<TOGLPosition>()) {
+  target_->OnSettingsChange = TNotifyEvent::Bind<&TOGLNavigationPrivate::TargetChanged>(this);
+}
+
+TOGLCamera* TOGLNavigationPrivate::Camera() const { return view_ ? view_->Camera() : nullptr; }
+
+void TOGLNavigationPrivate::SetViewNavigation(TOGLNavigation* navigation) { view_->d_->navigation = navigation; }
+
+void TOGLNavigationPrivate::Attach(TOGLView* view, bool listen) {
+  if (view != view_) Detach();
+  if (view && !view_) {
+    view_ = view;
+    view_->FreeNotification(&q_);
+  }
+  listening_ = view_ && listen;
+  if (view_) SetViewNavigation(listening_ ? &q_ : (view_->Navigation() == &q_ ? nullptr : view_->Navigation()));
+  ForgetBegun();
+  if (!q_.IsLoading()) Begin();
+}
+
+void TOGLNavigationPrivate::Detach() {
+  ForgetBegun();
+  if (!view_) return;
+  if (view_->Navigation() == &q_) SetViewNavigation(nullptr);
+  q_.RemoveFreeNotification(view_);
+  view_ = nullptr;
+  listening_ = false;
+  drag_ = TDrag::None;
+}
+
+void TOGLNavigationPrivate::Removed(const TComponent* component) {
+  if (component == begun_camera_) ForgetBegun();
+  if (component == view_) {
+    // The view is going: it no longer needs to be told anything.
+    view_ = nullptr;
+    listening_ = false;
+    ForgetBegun();
+    drag_ = TDrag::None;
+  }
+}
+
+void TOGLNavigationPrivate::ForgetBegun() {
+  begun_ = false;
+  // The view may hold the camera too: only this navigation's link goes.
+  if (begun_camera_) q_.RemoveFreeNotification(begun_camera_);
+  begun_camera_ = nullptr;
+}
+
+void TOGLNavigationPrivate::TargetChanged(TObject* /*sender*/) {
   TOGLCamera* camera = Camera();
   // A new target: aim at it from where the camera stands.
   if (!writing_target_ && begun_ && camera) {
@@ -102,37 +134,41 @@ void TOGLNavigation::TargetChanged(TObject* /*sender*/) {
     if (const std::optional<TOrbit> aimed = navigation::OrbitOf(eye, Read(*target_)))
       WritePose({eye.position, navigation::PoseOf(*aimed).rotation});
   }
-  OnTargetChange(this);
+  q_.OnTargetChange(&q_);
 }
 
-void TOGLNavigation::Begin() {
+void TOGLNavigationPrivate::Begin() {
   TOGLCamera* camera = Camera();
-  if (!enabled_ || !camera || IsDestroying()) return;
+  if (!enabled_ || !camera || q_.IsDestroying()) return;
   const TEyePose eye{Read(*camera->Position()), Read(*camera->Rotation())};
   const TPoint3D target = Read(*target_);
   // Aiming turns the camera where it stands: its position is never rewritten.
   if (const std::optional<TOrbit> aimed = navigation::OrbitOf(eye, target))
     WritePose({eye.position, navigation::PoseOf(*aimed).rotation});
+  ForgetBegun();
   begun_ = true;
   begun_camera_ = camera;
+  q_.FreeNotification(camera);
   home_eye_ = {Read(*camera->Position()), Read(*camera->Rotation())};
   home_target_ = target;
 }
 
-// Navigation begins again on a camera the view was given since.
-bool TOGLNavigation::EnsureBegun() {
+// Navigation begins again on a camera the view was given since. The camera it
+// began on is alive or forgotten (its free notification), so comparing with
+// it compares two cameras that exist.
+bool TOGLNavigationPrivate::EnsureBegun() {
   if (!enabled_ || !Camera()) return false;
   if (!begun_ || begun_camera_ != Camera()) Begin();
   return begun_;
 }
 
-std::optional<TOrbit> TOGLNavigation::CurrentOrbit() const {
+std::optional<TOrbit> TOGLNavigationPrivate::CurrentOrbit() const {
   const TOGLCamera* camera = Camera();
   if (!camera) return std::nullopt;
   return navigation::OrbitOf({Read(*camera->Position()), Read(*camera->Rotation())}, Read(*target_));
 }
 
-void TOGLNavigation::WritePose(const TEyePose& eye) {
+void TOGLNavigationPrivate::WritePose(const TEyePose& eye) {
   TOGLCamera* camera = Camera();
   if (!camera) return;
   // Through the camera's own accessors, one notification per vector; an equal
@@ -149,7 +185,7 @@ void TOGLNavigation::WritePose(const TEyePose& eye) {
   }
 }
 
-void TOGLNavigation::WriteTarget(const TPoint3D& target) {
+void TOGLNavigationPrivate::WriteTarget(const TPoint3D& target) {
   if (Holds(*target_, target)) return;
   writing_target_ = true;
   TOGLVector value;
@@ -158,13 +194,18 @@ void TOGLNavigation::WriteTarget(const TPoint3D& target) {
   writing_target_ = false;
 }
 
-void TOGLNavigation::Apply(const TOrbit& orbit) {
+bool TOGLNavigationPrivate::Apply(const TOrbit& orbit) {
+  // Near the end of single precision a move overflows (a target at FLT_MAX
+  // puts the camera at twice that): such a move is not made at all.
+  const TEyePose eye = navigation::PoseOf(orbit);
+  if (!FitsSingle(orbit.target) || !FitsSingle(eye.position) || !FitsSingle(eye.rotation)) return false;
   WriteTarget(orbit.target);
-  WritePose(navigation::PoseOf(orbit));
+  WritePose(eye);
+  return true;
 }
 
 // Far enough from the target that single-precision positions keep it apart.
-double TOGLNavigation::MinDistance() const {
+double TOGLNavigationPrivate::MinDistance() const {
   const TPoint3D t = Read(*target_);
   const double scale = std::max({1e-30, std::hypot(t.x, t.y, t.z),
                                  std::hypot(home_eye_.position.x - home_target_.x,
@@ -173,90 +214,97 @@ double TOGLNavigation::MinDistance() const {
   return 1e-5 * scale;
 }
 
+// --- Input
+
 bool TOGLNavigation::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (!EnsureBegun()) return false;
+  using TDrag = TOGLNavigationPrivate::TDrag;
+  TOGLNavigationPrivate& d = *d_;
+  if (!d.EnsureBegun()) return false;
   const bool pan = button == TMouseButton::mbMiddle || (button == TMouseButton::mbLeft && (shift & ssShift));
   if (!pan && button != TMouseButton::mbLeft) return false;
-  const std::optional<TOrbit> orbit = CurrentOrbit();
+  const std::optional<TOrbit> orbit = d.CurrentOrbit();
   if (!orbit) return false;
-  drag_ = pan ? TDrag::Pan : TDrag::Turn;
-  last_x_ = x;
-  last_y_ = y;
-  pan_depth_ = orbit->distance;
-  if (pan && view_) {
+  d.drag_ = pan ? TDrag::Pan : TDrag::Turn;
+  d.last_x_ = x;
+  d.last_y_ = y;
+  d.pan_depth_ = orbit->distance;
+  if (pan && d.view_) {
     // The point under the cursor stays there: the pan moves at its depth.
-    if (const std::optional<TPoint3D> p = view_->WorldPointAt(x, y)) {
+    if (const std::optional<TPoint3D> p = d.view_->WorldPointAt(x, y)) {
       const double depth = navigation::EyeDepth(*orbit, *p);
-      if (depth > 0.0) pan_depth_ = depth;
+      if (depth > 0.0) d.pan_depth_ = depth;
     }
   }
   return true;
 }
 
 bool TOGLNavigation::MouseMove(TShiftState shift, int x, int y) {
-  if (drag_ == TDrag::None) return false;
+  using TDrag = TOGLNavigationPrivate::TDrag;
+  TOGLNavigationPrivate& d = *d_;
+  if (d.drag_ == TDrag::None) return false;
   // A release that never came (another window took the mouse) ends the drag.
-  const TShiftState held = drag_ == TDrag::Turn ? ssLeft : (ssLeft | ssMiddle);
-  if (!(shift & held) || !EnsureBegun()) {
+  const TShiftState held = d.drag_ == TDrag::Turn ? ssLeft : (ssLeft | ssMiddle);
+  if (!(shift & held) || !d.EnsureBegun()) {
     CancelDrag();
     return false;
   }
-  const int dx = x - last_x_;
-  const int dy = y - last_y_;
-  last_x_ = x;
-  last_y_ = y;
+  const int dx = x - d.last_x_;
+  const int dy = y - d.last_y_;
+  d.last_x_ = x;
+  d.last_y_ = y;
   if (dx == 0 && dy == 0) return true;
-  const std::optional<TOrbit> orbit = CurrentOrbit();
+  const std::optional<TOrbit> orbit = d.CurrentOrbit();
   if (!orbit) return true;
-  if (drag_ == TDrag::Turn) {
-    Apply(navigation::Turn(*orbit, dx, dy));
+  if (d.drag_ == TDrag::Turn) {
+    d.Apply(navigation::Turn(*orbit, dx, dy));
   } else {
-    const TOGLCamera* camera = Camera();
-    Apply(navigation::Pan(*orbit, dx, dy, view_->ClientHeight(), camera->ViewAngle(), pan_depth_));
+    const TOGLCamera* camera = d.Camera();
+    d.Apply(navigation::Pan(*orbit, dx, dy, d.view_->ClientHeight(), camera->ViewAngle(), d.pan_depth_));
   }
   return true;
 }
 
 bool TOGLNavigation::MouseUp(TMouseButton /*button*/, TShiftState shift, int /*x*/, int /*y*/) {
-  if (drag_ == TDrag::None) return false;
+  if (!Dragging()) return false;
   // The drag ends with the last of its buttons.
-  if (!(shift & (ssLeft | ssMiddle))) drag_ = TDrag::None;
+  if (!(shift & (ssLeft | ssMiddle))) CancelDrag();
   return true;
 }
 
-void TOGLNavigation::CancelDrag() { drag_ = TDrag::None; }
-
 bool TOGLNavigation::MouseWheel(TShiftState /*shift*/, int angle, int pixel) {
-  if (!EnsureBegun() || (angle == 0 && pixel == 0)) return false;
-  if (const std::optional<TOrbit> orbit = CurrentOrbit())
-    Apply(navigation::Zoom(*orbit, navigation::WheelNotches(angle, pixel), MinDistance()));
+  TOGLNavigationPrivate& d = *d_;
+  if (!d.EnsureBegun() || (angle == 0 && pixel == 0)) return false;
+  if (const std::optional<TOrbit> orbit = d.CurrentOrbit())
+    d.Apply(navigation::Zoom(*orbit, navigation::WheelNotches(angle, pixel), d.MinDistance()));
   return true;
 }
 
 bool TOGLNavigation::KeyDown(TKey key, TShiftState /*shift*/) {
-  if (!EnsureBegun()) return false;
+  TOGLNavigationPrivate& d = *d_;
+  if (!d.EnsureBegun()) return false;
   if (key == vkHome) {
     Home();
     return true;
   }
-  const std::optional<TOrbit> orbit = CurrentOrbit();
+  const std::optional<TOrbit> orbit = d.CurrentOrbit();
   if (!orbit) return false;
   using navigation::kKeyStepDegrees;
   switch (key) {
-    case vkLeft: Apply(navigation::TurnByDegrees(*orbit, -kKeyStepDegrees, 0)); return true;
-    case vkRight: Apply(navigation::TurnByDegrees(*orbit, kKeyStepDegrees, 0)); return true;
-    case vkUp: Apply(navigation::TurnByDegrees(*orbit, 0, -kKeyStepDegrees)); return true;
-    case vkDown: Apply(navigation::TurnByDegrees(*orbit, 0, kKeyStepDegrees)); return true;
+    case vkLeft: d.Apply(navigation::TurnByDegrees(*orbit, -kKeyStepDegrees, 0)); return true;
+    case vkRight: d.Apply(navigation::TurnByDegrees(*orbit, kKeyStepDegrees, 0)); return true;
+    case vkUp: d.Apply(navigation::TurnByDegrees(*orbit, 0, -kKeyStepDegrees)); return true;
+    case vkDown: d.Apply(navigation::TurnByDegrees(*orbit, 0, kKeyStepDegrees)); return true;
     case vkPlus:
-    case vkEqual: Apply(navigation::Zoom(*orbit, 1, MinDistance())); return true;
-    case vkMinus: Apply(navigation::Zoom(*orbit, -1, MinDistance())); return true;
+    case vkEqual: d.Apply(navigation::Zoom(*orbit, 1, d.MinDistance())); return true;
+    case vkMinus: d.Apply(navigation::Zoom(*orbit, -1, d.MinDistance())); return true;
     default: return false;
   }
 }
 
 void TOGLNavigation::Home() {
-  if (!begun_ || !Camera()) return;
-  drag_ = TDrag::None;
-  WriteTarget(home_target_);
-  WritePose(home_eye_);
+  TOGLNavigationPrivate& d = *d_;
+  if (!d.begun_ || !d.Camera()) return;
+  CancelDrag();
+  d.WriteTarget(d.home_target_);
+  d.WritePose(d.home_eye_);
 }

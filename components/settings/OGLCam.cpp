@@ -1,5 +1,6 @@
 #include "components/OGLCam.h"
 
+#include "components/settings/OGLCamPrivate.h"
 #include "platform/model/Single.h"
 
 DEFINE_CLASS_INFO(TOGLCamera, TOGLComponent,
@@ -11,7 +12,8 @@ DEFINE_CLASS_INFO(TOGLCamera, TOGLComponent,
                       published::Float<&TOGLCamera::ViewAngle, &TOGLCamera::SetViewAngle>("ViewAngle"),
                   })
 
-TOGLCamera::TOGLCamera(TComponent* owner) : TOGLComponent(owner), position_(std::make_unique<TOGLPosition>()) {
+TOGLCamera::TOGLCamera(TComponent* owner)
+    : TOGLComponent(owner), position_(std::make_unique<TOGLPosition>()), d_(std::make_unique<TOGLCameraPrivate>()) {
   // Set before the hook is installed, so construction notifies nobody.
   position_->PutX(0.0f);
   position_->PutY(0.2f);

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/controls/ControlInput.h"
+#include "platform/controls/ControlPrivate.h"
 #include "platform/controls/ParentWindow.h"
 #include "platform/controls/WindowLink.h"
 #include "platform/model/Exception.h"
@@ -52,15 +53,16 @@ DEFINE_CLASS_INFO(TControl, TComponent,
                       published::Integer<&TControl::HelpContext, &TControl::SetHelpContext>("HelpContext").Default(0),
                   })
 
-TControl::TControl(TComponent* owner) : TComponent(owner) {}
+TControl::TControl(TComponent* owner) : TComponent(owner), d_(std::make_unique<TControlPrivate>()) {}
 
 TControl::~TControl() {
   BeginDestruction();
   SetParent(nullptr);
-  link_.reset();
+  d_->link.reset();
 }
 
-QWidget* TControl::Widget() const { return link_ ? link_->Widget() : nullptr; }
+TWindowLink* TControl::Link() const { return d_->link.get(); }
+QWidget* TControl::Widget() const { return d_->link ? d_->link->Widget() : nullptr; }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
@@ -95,17 +97,17 @@ void TControl::SetVisible(bool visible) {
 
 void TControl::SetTabStop(bool tab_stop) {
   tab_stop_ = tab_stop;
-  if (link_) ApplyWidgetState();
+  if (d_->link) ApplyWidgetState();
 }
 
 void TControl::SetCursor(TCursor cursor) {
   cursor_ = cursor;
-  if (link_) ApplyWidgetState();
+  if (d_->link) ApplyWidgetState();
 }
 
 void TControl::SetHint(const std::string& hint) {
   hint_ = hint;
-  if (link_) ApplyWidgetState();
+  if (d_->link) ApplyWidgetState();
 }
 
 TComponent* TControl::GetParentComponent() const { return parent_ ? &AsControl(*parent_) : nullptr; }
@@ -149,7 +151,7 @@ void TControl::WidgetGeometryChanged() {
 }
 
 void TControl::ParentWindowCreated() {
-  if (link_ || !parent_) return;
+  if (d_->link || !parent_) return;
   std::unique_ptr<QWidget> widget = CreateWidget(ParentHandle(*parent_));
   if (!widget) return;
   AttachWidget(std::move(widget), std::make_unique<TControlInput>(*this));
@@ -168,12 +170,12 @@ void TControl::TellParentWindow(TControl& child, bool created) {
 
 void TControl::AttachWidget(std::unique_ptr<QWidget> widget, std::unique_ptr<TWindowInput> input) {
   QWidget* w = widget.get();
-  link_ = std::make_unique<TWindowLink>(std::move(input), std::move(widget));
+  d_->link = std::make_unique<TWindowLink>(std::move(input), std::move(widget));
   Place(*w, left_, top_, width_, height_);
   ApplyWidgetState();
 }
 
-void TControl::DetachWidget() { link_.reset(); }
+void TControl::DetachWidget() { d_->link.reset(); }
 
 void TControl::ApplyWidgetState() {
   QWidget* w = Widget();

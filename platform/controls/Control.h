@@ -18,6 +18,7 @@
 
 class QWidget;
 class TControlInput;
+class TControlPrivate;
 class TWinControl;
 class TWindowInput;
 class TWindowLink;
@@ -216,7 +217,7 @@ class OGL_EXPORT TControl : public TComponent {
   /// Drops the control's widget, if any.
   void DetachWidget();
   /// The widget and its event forwarding; nullptr while the control shows none.
-  TWindowLink* Link() const { return link_.get(); }
+  TWindowLink* Link() const;
 
   TWinControl* parent_ = nullptr;
   int left_ = 0;
@@ -242,6 +243,6 @@ class OGL_EXPORT TControl : public TComponent {
   TKeyEvent on_key_down_;
   TKeyEvent on_key_up_;
 
-  /// The widget and its event forwarding; empty while the control shows none.
-  std::unique_ptr<TWindowLink> link_;
+  /// What the control holds beyond its model's properties.
+  std::unique_ptr<TControlPrivate> d_;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/controls/ControlInput.h"
+#include "platform/controls/ControlPrivate.h"
 #include "platform/controls/ParentWindow.h"
 #include "platform/controls/WindowLink.h"
 #include "platform/gl/Surface.h"
@@ -28,7 +29,7 @@ bool ParentHandleAllocated(const TWinControl& parent) { return parent.HandleAllo
 void UpdateChildList(TWinControl& parent, TControl& child) { parent.UpdateChildList(child); }
 TWinControl* AsParentWindow(TComponent* component) { return dynamic_cast<TWinControl*>(component); }
 
-TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+TWinControl::TWinControl(TComponent* owner) : TControl(owner), d_(std::make_unique<TWinControlPrivate>()) {}
 
 TWinControl::~TWinControl() {
   BeginDestruction();
@@ -49,7 +50,7 @@ QWidget* TWinControl::Handle() {
 void TWinControl::CreateHandle() {
   TCreateParams params;
   // The parent's window comes first; making it may already have made ours.
-  params.WndParent = Parent() ? Parent()->Handle() : parent_widget_.data();
+  params.WndParent = Parent() ? Parent()->Handle() : d_->parent_widget.data();
   if (HandleAllocated()) return;
   AdjustWindowParams(params);
   if ((params.Style & WS_CHILD) && !params.WndParent) {
@@ -63,6 +64,9 @@ void TWinControl::CreateHandle() {
     // The container takes the drawable over and deletes it with itself. The
     // drawable is realised when first needed (or when shown).
     surface = std::make_unique<TGLSurface>();
+    // The keyboard is the container's, as any widget's: a container clears
+    // Qt's focus widget when its drawable takes the focus itself.
+    surface->Drawable()->setFlag(Qt::WindowDoesNotAcceptFocus);
     widget.reset(QWidget::createWindowContainer(surface->HandOverDrawable(), params.WndParent));
   } else {
     widget = CreateWindowWidget(params);
@@ -122,12 +126,12 @@ bool TWinControl::CanDrawNow() const {
   return surface && surface->CanDraw();
 }
 
-QWidget* TWinControl::ParentWidget() const { return parent_widget_; }
+QWidget* TWinControl::ParentWidget() const { return d_->parent_widget; }
 
 void TWinControl::SetParentWidget(QWidget* widget) {
-  if (widget == parent_widget_) return;
+  if (widget == d_->parent_widget) return;
   DestroyHandle();
-  parent_widget_ = widget;
+  d_->parent_widget = widget;
 }
 
 void TWinControl::GetChildren(const std::function<void(TComponent*)>& proc, const TComponent* root) const {

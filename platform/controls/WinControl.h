@@ -19,9 +19,11 @@
 /// container widget) that stays the same for the window's whole life, with the
 /// GL surface made for it (platform/gl/Surface.h): pixel format, rendering
 /// context, palette and the platform's rule for when a frame can be drawn.
+/// The keyboard focus is the container's, as any widget's: the native surface
+/// takes none, and a press on it activates the window and focuses the
+/// container (by its focus policy) as a press on a widget does.
 #pragma once
 
-#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +35,7 @@
 class QWidget;
 class QWindow;
 class TGLSurface;
+class TWinControlPrivate;
 
 /// A control with a window of its own, created on demand, that holds child controls.
 class OGL_EXPORT TWinControl : public TControl {
@@ -125,6 +128,7 @@ class OGL_EXPORT TWinControl : public TControl {
   void UpdateChildList(TControl& control);
 
   std::vector<TControl*> controls_;
-  QPointer<QWidget> parent_widget_;
   std::uint32_t window_style_ = 0;
+  /// What the window holds beyond its model's properties.
+  std::unique_ptr<TWinControlPrivate> d_;
 };

@@ -80,9 +80,20 @@ bool TWindowLink::eventFilter(QObject* watched, QEvent* event) {
       // A plain window painted by Qt (shown, uncovered): the paint cycle runs inside it.
       if (watched == widget_ && !surface_) input_->Paint();
       break;
-    case QEvent::FocusIn: input_->Focus(true); break;
-    case QEvent::FocusOut: input_->Focus(false); break;
+    // The control's focus is its widget's: a container's drawable may be told
+    // of a focus of its own, which is no second one.
+    case QEvent::FocusIn:
+      if (watched != widget_) break;
+      input_->Focus(true);
+      // A container would pass the focus on to its drawable, which takes none.
+      if (drawable_) return true;
+      break;
+    case QEvent::FocusOut:
+      if (watched == widget_) input_->Focus(false);
+      break;
     case QEvent::MouseButtonPress:
+      if (watched == drawable_) TakeFocusOnPress();
+      [[fallthrough]];
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: ForwardInput(event); break;
@@ -106,6 +117,19 @@ bool TWindowLink::eventFilter(QObject* watched, QEvent* event) {
     default: break;
   }
   return false;
+}
+
+// Qt activates a widget's window on a click, and gives the widget the focus
+// by its policy; a native surface inside a container gets neither (the
+// widget's surface takes no focus at all), so where no window manager
+// activates windows on a click (X11 with none), a view could never take the
+// keyboard. Its press asks for both, as a widget's would.
+void TWindowLink::TakeFocusOnPress() {
+  if (!widget_) return;
+  QWidget* top = widget_->window();
+  if (!top->isActiveWindow()) top->activateWindow();
+  // The container's focus proxy, if any, is the one that takes it.
+  if (widget_->focusPolicy() & Qt::ClickFocus) widget_->setFocus(Qt::MouseFocusReason);
 }
 
 void TWindowLink::ForwardInput(QEvent* event) {

@@ -45,6 +45,8 @@ class TWindowLink final : public QObject {
 
  private:
   void ForwardInput(QEvent* event);
+  // A press on the own surface takes the focus as a press on a widget does.
+  void TakeFocusOnPress();
 
   std::unique_ptr<TWindowInput> input_;
   QPointer<QWidget> widget_;

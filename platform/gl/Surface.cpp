@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "platform/gl/SurfaceBackend.h"
+#include "platform/gl/SurfacePrivate.h"
 
 namespace {
 
@@ -30,59 +31,65 @@ std::unique_ptr<TSurfaceBackend> MakeBackend(QWindow& drawable) {
 
 }  // namespace
 
-TGLSurface::TGLSurface()
-    : owned_drawable_(std::make_unique<QWindow>()),
-      drawable_(owned_drawable_.get()),
-      backend_(MakeBackend(*drawable_)) {}
+TGLSurface::TGLSurface() : d_(std::make_unique<TGLSurfacePrivate>()) {
+  d_->owned_drawable = std::make_unique<QWindow>();
+  d_->drawable = d_->owned_drawable.get();
+  d_->backend = MakeBackend(*d_->drawable);
+}
 
 TGLSurface::~TGLSurface() {
   DestroyContext();
   // Its event filters and palette go before the drawable can.
-  backend_.reset();
+  d_->backend.reset();
 }
 
-bool TGLSurface::CanDraw() const { return drawable_ && backend_->CanDraw(*drawable_); }
+TDeviceContext TGLSurface::Drawable() const { return d_->drawable; }
+QWindow* TGLSurface::HandOverDrawable() { return d_->owned_drawable.release(); }
+const TPixelFormat& TGLSurface::PixelFormat() const { return d_->pixel_format; }
+const TRenderingContext& TGLSurface::Context() const { return d_->context; }
+
+bool TGLSurface::CanDraw() const { return d_->drawable && d_->backend->CanDraw(*d_->drawable); }
 
 bool TGLSurface::SetPixelFormat(const TPixelFormat& format) {
-  if (!::SetPixelFormat(drawable_, format)) return false;
-  pixel_format_ = format;
+  if (!::SetPixelFormat(d_->drawable, format)) return false;
+  d_->pixel_format = format;
   return true;
 }
 
 bool TGLSurface::CreateContext() {
-  context_ = drawable_ ? backend_->CreateContext(*drawable_, pixel_format_) : TRenderingContext();
-  return static_cast<bool>(context_);
+  d_->context = d_->drawable ? d_->backend->CreateContext(*d_->drawable, d_->pixel_format) : TRenderingContext();
+  return static_cast<bool>(d_->context);
 }
 
 void TGLSurface::DestroyContext() {
   TRenderingContext::ReleaseCurrent();
-  if (context_) context_.Reset();
+  if (d_->context) d_->context.Reset();
 }
 
 void TGLSurface::MakeCurrent() const {
-  if (!drawable_) return;
-  backend_->SelectPalette(*drawable_);
-  context_.MakeCurrent(drawable_);
+  if (!d_->drawable) return;
+  d_->backend->SelectPalette(*d_->drawable);
+  d_->context.MakeCurrent(d_->drawable);
 }
 
-void TGLSurface::SwapBuffers() const { ::SwapBuffers(drawable_); }
+void TGLSurface::SwapBuffers() const { ::SwapBuffers(d_->drawable); }
 
-TPixelFormatDescriptor TGLSurface::DescribeScreen() const { return backend_->DescribeScreen(); }
+TPixelFormatDescriptor TGLSurface::DescribeScreen() const { return d_->backend->DescribeScreen(); }
 
 void TGLSurface::CreatePalette(const TPaletteEntries& entries) {
   // Never two palettes: the old one goes before a new one is made.
-  backend_->DeletePalette();
-  backend_->CreatePalette(entries);
+  d_->backend->DeletePalette();
+  d_->backend->CreatePalette(entries);
 }
 
-void TGLSurface::DeletePalette() { backend_->DeletePalette(); }
+void TGLSurface::DeletePalette() { d_->backend->DeletePalette(); }
 
-unsigned long TGLSurface::PaletteId() const { return backend_->PaletteId(); }
+unsigned long TGLSurface::PaletteId() const { return d_->backend->PaletteId(); }
 
 void TGLSurface::WatchPalette(WId form, std::function<void(bool)> changed) {
-  if (drawable_) backend_->WatchPalette(*drawable_, form, std::move(changed));
+  if (d_->drawable) d_->backend->WatchPalette(*d_->drawable, form, std::move(changed));
 }
 
-void TGLSurface::StopWatchingPalette() { backend_->StopWatchingPalette(); }
+void TGLSurface::StopWatchingPalette() { d_->backend->StopWatchingPalette(); }
 
-bool TGLSurface::FramesFollowCallbacks() const { return backend_->FramesFollowCallbacks(); }
+bool TGLSurface::FramesFollowCallbacks() const { return d_->backend->FramesFollowCallbacks(); }

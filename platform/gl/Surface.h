@@ -15,7 +15,6 @@
 /// platform it is on.
 #pragma once
 
-#include <QPointer>
 #include <QWindow>
 #include <functional>
 #include <memory>
@@ -23,7 +22,7 @@
 #include "platform/gl/GLBinding.h"
 #include "platform/model/Export.h"
 
-class TSurfaceBackend;
+class TGLSurfacePrivate;
 
 /// The native window a control draws on with OpenGL: drawable, pixel format, context and palette.
 class OGL_EXPORT TGLSurface {
@@ -36,10 +35,10 @@ class OGL_EXPORT TGLSurface {
   TGLSurface& operator=(const TGLSurface&) = delete;
 
   /// The native surface; null once its container has deleted it.
-  TDeviceContext Drawable() const { return drawable_; }
+  TDeviceContext Drawable() const;
   /// Gives the drawable to the widget that contains it, which deletes it with
   /// itself (QWidget::createWindowContainer); the surface keeps using it.
-  QWindow* HandOverDrawable() { return owned_drawable_.release(); }
+  QWindow* HandOverDrawable();
   /// Whether a frame drawn on the surface now reaches the screen (X11: it is
   /// exposed; Wayland: it is realised and visible).
   bool CanDraw() const;
@@ -52,7 +51,7 @@ class OGL_EXPORT TGLSurface {
   /// once: when it exists already, nothing changes and the answer is false.
   bool SetPixelFormat(const TPixelFormat& format);
   /// The pixel format the drawable was realised with (RGBA until then).
-  const TPixelFormat& PixelFormat() const { return pixel_format_; }
+  const TPixelFormat& PixelFormat() const;
 
   /// A rendering context for the pixel format, in place of any earlier one;
   /// false (and no context) when none can be made. Where Qt makes none (no
@@ -61,7 +60,7 @@ class OGL_EXPORT TGLSurface {
   /// Unbinds whatever is current on this thread and drops the context.
   void DestroyContext();
   /// The rendering context; empty when none was made.
-  const TRenderingContext& Context() const { return context_; }
+  const TRenderingContext& Context() const;
   /// Selects and realises the palette (as a background palette) when there is
   /// one, then binds the context to the drawable.
   void MakeCurrent() const;
@@ -88,9 +87,6 @@ class OGL_EXPORT TGLSurface {
   void StopWatchingPalette();
 
  private:
-  std::unique_ptr<QWindow> owned_drawable_;  ///< until handed over
-  QPointer<QWindow> drawable_;
-  TPixelFormat pixel_format_;
-  TRenderingContext context_;
-  std::unique_ptr<TSurfaceBackend> backend_;
+  /// The drawable, its format, context and backend.
+  std::unique_ptr<TGLSurfacePrivate> d_;
 };

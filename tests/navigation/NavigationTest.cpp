@@ -87,7 +87,11 @@ TEST_F(Navigation, ADisabledNavigationTakesNoInput) {
 TEST_F(Navigation, ADragOfManyMovesInOneTurnDrawsOneFrame) {
   TOGLNavigation navigation(nullptr);
   navigation.SetView(view);
-  Pump();
+  // The first press activates the window, which repaints the view (its form
+  // became active); that frame is none of the drag's.
+  Press(*view, Qt::LeftButton, {200, 150});
+  Release(*view, Qt::LeftButton, {200, 150});
+  ShowAndSettle(*view);
   const int frames = view->frames;
   Press(*view, Qt::LeftButton, {200, 150});
   for (int i = 1; i <= 200; ++i) Move(*view, Qt::LeftButton, {200 + i, 150 + i / 4});
