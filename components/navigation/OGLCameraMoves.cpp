@@ -94,8 +94,9 @@ TCameraPose ZoomBy(const TCameraPose& pose, double factor, const std::optional<T
   const double zoomed = distance * factor;
   if (!std::isfinite(zoomed) || zoomed > kMaxDistance) {
     scale = std::max(1.0, kMaxDistance / distance);
-  } else if (zoomed < min_distance || !(zoomed > 0.0)) {
-    // Never nearer than the limit, and never pushed out by a zoom in.
+  } else if (factor < 1.0 && (zoomed < min_distance || !(zoomed > 0.0))) {
+    // Never nearer than the limit, and never pushed out by a zoom in; a zoom
+    // out from inside the limit goes out as asked.
     scale = std::min(1.0, std::max(min_distance, std::numeric_limits<double>::min()) / distance);
   }
   // A scaling about the fixed point keeps the point's direction from the
