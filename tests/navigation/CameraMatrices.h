@@ -31,6 +31,22 @@ inline QMatrix4x4 EyeMatrix(const TEyePose& eye) {
   return m;
 }
 
+// The same transform in double precision, for scales that single precision
+// cannot follow: glRotatef's right-handed rotations about Z, X, Y after the
+// translation.
+inline TPoint3D InEyeExact(const TEyePose& eye, const TPoint3D& world) {
+  const auto turn = [](double degrees, double& a, double& b) {
+    const double r = degrees * M_PI / 180, c = std::cos(r), s = std::sin(r), a0 = a;
+    a = c * a0 - s * b;
+    b = s * a0 + c * b;
+  };
+  TPoint3D v{world.x - eye.position.x, world.y - eye.position.y, world.z - eye.position.z};
+  turn(eye.rotation.y, v.z, v.x);  // about Y: z to x
+  turn(eye.rotation.x, v.y, v.z);  // about X: y to z
+  turn(eye.rotation.z, v.x, v.y);  // about Z: x to y
+  return v;
+}
+
 // The camera's axes in the world: eye space's -Z, +Y and +X.
 inline QVector3D WorldForward(const TEyePose& eye) { return EyeMatrix(eye).inverted().mapVector({0, 0, -1}); }
 inline QVector3D WorldUp(const TEyePose& eye) { return EyeMatrix(eye).inverted().mapVector({0, 1, 0}); }

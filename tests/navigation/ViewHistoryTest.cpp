@@ -1,0 +1,116 @@
+// The undo history: steps as moves made them, restored bit for bit, redo
+// dropped by a new move, the oldest steps dropped beyond the bound.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "components/navigation/OGLViewHistory.h"
+
+namespace {
+
+using namespace navigation;
+
+// Poses whose values single precision holds but no formula would give back:
+// the nearest floats to odd decimals, one ulp apart from their neighbours.
+TCameraPose PoseNumber(int i) {
+  TCameraPose pose;
+  const float a = std::nextafter(0.1f * float(i), 1e9f);
+  pose.eye.position = {a, -a * 3.3f, 7.7f + a};
+  pose.eye.rotation = {std::nextafter(89.99f, 0.0f), -179.9f + float(i), 1e-7f * float(i)};
+  pose.target = {1.0f / 3.0f, a * 0.7f, -2.2f};
+  pose.projection = i % 2 ? TProjection::Orthographic : TProjection::Perspective;
+  return pose;
+}
+
+TEST(ViewHistory, UndoesAndRedoesEachMoveExactly) {
+  TViewHistory history;
+  EXPECT_FALSE(history.CanUndo());
+  EXPECT_FALSE(history.CanRedo());
+  EXPECT_FALSE(history.Undo(PoseNumber(0)));
+  EXPECT_FALSE(history.Redo(PoseNumber(0)));
+  // Moves 0 → 1 → 2 → 3.
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(history.Record(PoseNumber(i), PoseNumber(i + 1)));
+  TCameraPose current = PoseNumber(3);
+  for (int i = 2; i >= 0; --i) {
+    ASSERT_TRUE(history.CanUndo());
+    const std::optional<TCameraPose> back = history.Undo(current);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, PoseNumber(i));
+    EXPECT_TRUE(history.CanRedo());
+    current = *back;
+  }
+  EXPECT_FALSE(history.CanUndo());
+  for (int i = 1; i <= 3; ++i) {
+    const std::optional<TCameraPose> forth = history.Redo(current);
+    ASSERT_TRUE(forth);
+    EXPECT_EQ(*forth, PoseNumber(i));
+    current = *forth;
+  }
+  EXPECT_FALSE(history.CanRedo());
+  EXPECT_TRUE(history.CanUndo());
+}
+
+TEST(ViewHistory, ANewMoveAfterAnUndoDropsTheRedoSteps) {
+  TViewHistory history;
+  history.Record(PoseNumber(0), PoseNumber(1));
+  history.Record(PoseNumber(1), PoseNumber(2));
+  ASSERT_EQ(history.Undo(PoseNumber(2)), PoseNumber(1));
+  ASSERT_TRUE(history.CanRedo());
+  EXPECT_TRUE(history.Record(PoseNumber(1), PoseNumber(5)));
+  EXPECT_FALSE(history.CanRedo());
+  EXPECT_FALSE(history.Redo(PoseNumber(5)));
+  EXPECT_EQ(history.Undo(PoseNumber(5)), PoseNumber(1));
+  EXPECT_EQ(history.Undo(PoseNumber(1)), PoseNumber(0));
+  EXPECT_FALSE(history.CanUndo());
+}
+
+TEST(ViewHistory, AMoveThatChangedNothingIsNoStep) {
+  TViewHistory history;
+  history.Record(PoseNumber(0), PoseNumber(1));
+  ASSERT_TRUE(history.Undo(PoseNumber(1)));
+  EXPECT_FALSE(history.Record(PoseNumber(0), PoseNumber(0)));
+  EXPECT_TRUE(history.CanRedo()) << "a click without a move keeps the redo steps";
+  // Only the projection changed: that is a step.
+  TCameraPose flat = PoseNumber(0);
+  flat.projection = TProjection::Orthographic;
+  EXPECT_TRUE(history.Record(PoseNumber(0), flat));
+}
+
+TEST(ViewHistory, KeepsTheLatestStepsUpToItsBound) {
+  for (const std::size_t capacity : {std::size_t{1}, std::size_t{3}, kViewHistorySteps}) {
+    TViewHistory history(capacity);
+    const int moves = int(capacity) + 50;
+    for (int i = 0; i < moves; ++i) history.Record(PoseNumber(i), PoseNumber(i + 1));
+    TCameraPose current = PoseNumber(moves);
+    std::size_t undone = 0;
+    while (const std::optional<TCameraPose> back = history.Undo(current)) {
+      current = *back;
+      ++undone;
+    }
+    EXPECT_EQ(undone, capacity);
+    EXPECT_EQ(current, PoseNumber(moves - int(capacity)));
+    // Redo all the way and undo again: the bound holds through redo too.
+    while (const std::optional<TCameraPose> forth = history.Redo(current)) current = *forth;
+    EXPECT_EQ(current, PoseNumber(moves));
+    undone = 0;
+    while (const std::optional<TCameraPose> back = history.Undo(current)) {
+      current = *back;
+      ++undone;
+    }
+    EXPECT_EQ(undone, capacity);
+  }
+  EXPECT_EQ(kViewHistorySteps, 100u);
+}
+
+TEST(ViewHistory, ClearForgetsEverything) {
+  TViewHistory history;
+  history.Record(PoseNumber(0), PoseNumber(1));
+  history.Record(PoseNumber(1), PoseNumber(2));
+  history.Undo(PoseNumber(2));
+  history.Clear();
+  EXPECT_FALSE(history.CanUndo());
+  EXPECT_FALSE(history.CanRedo());
+}
+
+}  // namespace
