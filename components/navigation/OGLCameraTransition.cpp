@@ -111,7 +111,6 @@ TCameraPose Interpolate(const TCameraPose& from, const TCameraPose& to, double s
   const TQuat q_to = CameraToWorld(to.eye.rotation);
   TCameraPose pose;
   pose.projection = to.projection;
-  pose.target = Add(from.target, Scale(Sub(to.target, from.target), s));
   pose.eye.rotation = RotationOf(Slerp(q_from, q_to, s), RollFree(from.eye.rotation) && RollFree(to.eye.rotation));
 
   // The camera's offset from its target in its own axes: (0, 0, d) when aimed.
@@ -120,7 +119,16 @@ TCameraPose Interpolate(const TCameraPose& from, const TCameraPose& to, double s
   const double length_from = Length(offset_from);
   const double length_to = Length(offset_to);
   double length = length_from + (length_to - length_from) * s;
-  if (length_from > 0.0 && length_to > 0.0) length = length_from * std::pow(length_to / length_from, s);
+  // The target's share of its way: s at one distance; across scales it goes
+  // with the distance, (d(s) - d0) / (d1 - d0), so that it crosses the view at
+  // a steady pace in the view's own size instead of racing across a tiny view.
+  double share = s;
+  if (length_from > 0.0 && length_to > 0.0) {
+    const double log_ratio = std::log(length_to / length_from);
+    length = length_from * std::exp(s * log_ratio);
+    if (std::abs(log_ratio) > 1e-12) share = std::expm1(s * log_ratio) / std::expm1(log_ratio);
+  }
+  pose.target = Add(from.target, Scale(Sub(to.target, from.target), share));
   TPoint3D direction{0, 0, 1};
   if (length_from > 0.0 && length_to > 0.0) {
     direction = SlerpDirection(Scale(offset_from, 1.0 / length_from), Scale(offset_to, 1.0 / length_to), s);

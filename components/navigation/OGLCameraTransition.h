@@ -2,7 +2,9 @@
 /// Gliding from one camera pose to another: an ease that starts and stops
 /// softly, and poses in between that keep looking where the ends look.
 ///
-/// Between the ends, the target moves on a straight line; the camera's
+/// Between the ends, the target moves on a straight line (at one distance in
+/// step with the ease, across scales in step with the distance, so that it
+/// crosses the view at a pace in the view's own size); the camera's
 /// orientation turns by the shortest rotation (quaternion slerp); the camera's
 /// offset from the target, taken in the camera's own axes, turns by slerp of
 /// its direction and changes its length geometrically, so a camera aimed at

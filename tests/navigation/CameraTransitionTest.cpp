@@ -106,12 +106,20 @@ TEST_P(Glide, EachFrameLooksAtItsTargetFromAGeometricDistanceWithoutJumps) {
     const double t = duration * i / frames;
     const TCameraPose pose = glide.At(t);
     const double s = Ease(t / duration);
-    // Target on its line, distance geometric.
-    EXPECT_NEAR(pose.target.x, c.from.target.x + (c.to.target.x - c.from.target.x) * s, 1e-9);
-    EXPECT_NEAR(pose.target.y, c.from.target.y + (c.to.target.y - c.from.target.y) * s, 1e-9);
-    EXPECT_NEAR(pose.target.z, c.from.target.z + (c.to.target.z - c.from.target.z) * s, 1e-9);
+    // Distance geometric; the target on its line, in step with the distance
+    // when that changes.
+    const double expected_distance = d0 * std::pow(d1 / d0, s);
     const double distance = TargetDistance(pose);
-    EXPECT_NEAR(distance, d0 * std::pow(d1 / d0, s), 1e-9 * std::max(d0, d1)) << i;
+    EXPECT_NEAR(distance, expected_distance, 1e-9 * std::max(d0, d1)) << i;
+    const double u = std::abs(d1 - d0) > 1e-9 * d0 ? (expected_distance - d0) / (d1 - d0) : s;
+    const double reach = 1e-9 * (1 + std::abs(c.to.target.x - c.from.target.x) +
+                                 std::abs(c.to.target.y - c.from.target.y) + std::abs(c.to.target.z - c.from.target.z));
+    EXPECT_NEAR(pose.target.x, c.from.target.x + (c.to.target.x - c.from.target.x) * u, reach) << i;
+    EXPECT_NEAR(pose.target.y, c.from.target.y + (c.to.target.y - c.from.target.y) * u, reach) << i;
+    EXPECT_NEAR(pose.target.z, c.from.target.z + (c.to.target.z - c.from.target.z) * u, reach) << i;
+    // Never across more than its own view in one frame, even from a tiny view to a huge one.
+    const double moved = TargetDistance({{previous.target, {}}, pose.target, {}});
+    EXPECT_LT(moved, std::min(distance, TargetDistance(previous))) << i;
     // Aimed at its target: the target at the centre, in front.
     const TPoint3D in_eye = InEyeExact(pose.eye, pose.target);
     EXPECT_NEAR(in_eye.x / distance, 0, 1e-9) << i;
