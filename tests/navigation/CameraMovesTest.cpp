@@ -510,6 +510,25 @@ TEST(StandardViewsIsometric, ShowsThePositiveFacesOfACubeAtTheTarget) {
   EXPECT_NEAR(WorldRight(viewed->eye).y(), 0, 1e-6) << "level";
 }
 
+TEST(StandardViewsAtThePoles, ADragTurnsAwayFromThePoleWithoutAJump) {
+  for (const TStandardView view : {TStandardView::Top, TStandardView::Bottom}) {
+    TCameraPose start;
+    start.eye = {{0, 0, 5}, {0, 0, 0}};
+    const std::optional<TCameraPose> viewed = StandardView(start, view);
+    ASSERT_TRUE(viewed);
+    const std::optional<TOrbit> orbit = OrbitOf(viewed->eye, viewed->target);
+    ASSERT_TRUE(orbit);
+    EXPECT_EQ(PoseOf(*orbit).rotation, viewed->eye.rotation) << "taking the orbit moves nothing";
+    const double pole = viewed->eye.rotation.x;
+    const double away = pole > 0 ? -2 : 2;  // pixels toward the horizon
+    EXPECT_NEAR(Turn(*orbit, 0, away).pitch, pole + away * kDegreesPerPixel, 1e-12);
+    EXPECT_EQ(Turn(*orbit, 0, -away).pitch, pole) << "no further than the pole";
+    const TOrbit spun = Turn(*orbit, 10, 0);
+    EXPECT_EQ(spun.pitch, pole);
+    EXPECT_NEAR(std::remainder(spun.yaw - orbit->yaw, 360.0), 10 * kDegreesPerPixel, 1e-12);
+  }
+}
+
 TEST(StandardViewsGuard, ACameraOnItsTargetHasNoDistanceToKeep) {
   TCameraPose start;
   start.eye.position = start.target = {1, 1, 1};
