@@ -84,12 +84,15 @@ inline constexpr double kDefaultFitMargin = 0.05;
 /// outline's half angle a has tan a = (1 - margin) · tan(half angle), so
 /// d = r / sin a. Orthographic: the half extent is r / (1 - margin) and the
 /// half height d · tan(viewAngle / 2). Nothing for a lens, a sphere or a margin
-/// outside its range (margin in [0, 1)).
+/// outside its range (margin in [0, 1)). An orthographic fit at a wide angle
+/// (above about 93 degrees in a square view) stands inside the sphere, whose
+/// part behind the camera the positive near plane then clips.
 std::optional<double> FitDistance(const TSphere& sphere, const TLens& lens, double margin = kDefaultFitMargin);
 /// `pose` fitted to `sphere`: the target becomes the centre, the camera keeps
 /// its rotation (so its direction and its roll) and stands at FitDistance on
 /// its line of sight. The lens's projection is the pose's. Nothing where
-/// FitDistance gives nothing.
+/// FitDistance gives nothing. The camera's planes then want
+/// WidenDepthRange(planes, FitDistance, radius).
 std::optional<TCameraPose> Fit(const TCameraPose& pose, const TSphere& sphere, double view_angle, double aspect,
                                double margin = kDefaultFitMargin);
 /// `current` widened, never narrowed, so that a sphere of `radius` whose centre
@@ -122,7 +125,9 @@ double SpreadFactor(double before, double after);
 /// and target move on their lines to that point, so it stays where it is on the
 /// screen in either projection, and factors f then 1 / f give the pose back up
 /// to rounding. The distance stays within [min_distance, 1e30]: a zoom in never
-/// pushes out a camera already nearer than min_distance. A camera on its target
+/// pushes out a camera already nearer than min_distance, and a zoom out from
+/// there goes out as asked. The scaling keeps applying when the distance is
+/// clamped, so the point stays in place then too. A camera on its target
 /// or a factor that is not positive and finite moves nothing.
 TCameraPose ZoomBy(const TCameraPose& pose, double factor, const std::optional<TPoint3D>& toward, double min_distance);
 /// `point` becomes the target and the camera moves by the same offset, so its
