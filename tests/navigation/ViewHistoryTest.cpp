@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "components/navigation/OGLViewHistory.h"
@@ -111,6 +113,89 @@ TEST(ViewHistory, ClearForgetsEverything) {
   history.Clear();
   EXPECT_FALSE(history.CanUndo());
   EXPECT_FALSE(history.CanRedo());
+}
+
+// ---- Moves into steps -------------------------------------------------------
+
+// Counts the steps by undoing them all.
+int Steps(TViewHistory history) {
+  int steps = 0;
+  TCameraPose current;
+  while (const std::optional<TCameraPose> back = history.Undo(current)) {
+    current = *back;
+    ++steps;
+  }
+  return steps;
+}
+
+struct Input {
+  enum Kind { Single, Press, Release, Notch, Undo } kind;
+  double ms = 0;  // for notches
+};
+
+struct StepsCase {
+  const char* name;
+  std::vector<Input> inputs;
+  int steps;          // what the history holds after them
+  int first_restore;  // the pose the last undo step goes back to
+};
+
+void PrintTo(const StepsCase& c, std::ostream* os) { *os << c.name; }
+
+class MoveSteps : public testing::TestWithParam<StepsCase> {};
+
+TEST_P(MoveSteps, OneStepPerMove) {
+  const StepsCase& c = GetParam();
+  TViewHistory history;
+  TMoveSteps steps(history);
+  // Each move takes the camera from where it stands to a new pose.
+  TCameraPose current = PoseNumber(0);
+  int next = 0;
+  for (const Input& input : c.inputs) {
+    const TCameraPose before = current;
+    switch (input.kind) {
+      case Input::Single: steps.Single(before, current = PoseNumber(++next)); break;
+      case Input::Press: steps.BeginDrag(current); break;
+      case Input::Release: steps.EndDrag(current = PoseNumber(++next)); break;
+      case Input::Notch: steps.Burst(before, current = PoseNumber(++next), input.ms); break;
+      case Input::Undo:
+        steps.Interrupt();
+        current = history.Undo(current).value_or(current);
+        break;
+    }
+  }
+  EXPECT_EQ(Steps(history), c.steps);
+  const std::optional<TCameraPose> back = history.Undo(current);
+  if (c.steps > 0) {
+    EXPECT_EQ(back, PoseNumber(c.first_restore));
+  }
+}
+
+using I = Input;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveSteps,
+    testing::Values(StepsCase{"SingleMoves", {{I::Single}, {I::Single}, {I::Single}}, 3, 2},
+                    StepsCase{"ADrag", {{I::Press}, {I::Release}}, 1, 0},
+                    StepsCase{"AReleaseWithoutAPress", {{I::Press}, {I::Release}, {I::Release}}, 1, 0},
+                    StepsCase{
+                        "ABurstOfNotches", {{I::Notch, 0}, {I::Notch, 30}, {I::Notch, 60}, {I::Notch, 500}}, 1, 0},
+                    StepsCase{"TwoBurstsAPauseApart",
+                              {{I::Notch, 0}, {I::Notch, 30}, {I::Notch, 531}, {I::Notch, 560}},
+                              2,
+                              2},
+                    StepsCase{"AKeyBetweenNotches", {{I::Notch, 0}, {I::Single}, {I::Notch, 20}}, 3, 2},
+                    StepsCase{"NotchesDuringADrag", {{I::Press}, {I::Notch, 0}, {I::Notch, 10}, {I::Release}}, 1, 0},
+                    StepsCase{"ADragAfterNotches", {{I::Notch, 0}, {I::Press}, {I::Release}, {I::Notch, 40}}, 3, 2},
+                    StepsCase{"AClockGoingBack", {{I::Notch, 100}, {I::Notch, 50}}, 2, 1},
+                    StepsCase{"ANotchAfterAnUndo", {{I::Notch, 0}, {I::Notch, 10}, {I::Undo}, {I::Notch, 20}}, 1, 0}),
+    [](const testing::TestParamInfo<StepsCase>& param) { return std::string(param.param.name); });
+
+TEST(MoveStepsLimit, ANotchThatMovedNothingOpensNoBurst) {
+  TViewHistory history;
+  TMoveSteps steps(history);
+  steps.Burst(PoseNumber(0), PoseNumber(0), 0);  // at the zoom's limit
+  steps.Burst(PoseNumber(0), PoseNumber(1), 10);
+  EXPECT_EQ(history.Undo(PoseNumber(1)), PoseNumber(0));
 }
 
 }  // namespace
