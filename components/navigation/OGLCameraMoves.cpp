@@ -75,6 +75,10 @@ TOrthoVolume OrthoVolume(double distance, double view_angle, double aspect) {
   return {-half_width, half_width, -half_height, half_height};
 }
 
+double PanDepth(TProjection projection, double point_depth, double target_distance) {
+  return projection == TProjection::Orthographic ? target_distance : point_depth;
+}
+
 double NotchFactor(double notches) { return std::pow(kNotchFactor, notches); }
 
 double PinchFactor(double value) {

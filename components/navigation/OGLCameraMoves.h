@@ -111,6 +111,12 @@ double OrthoHalfHeight(double distance, double view_angle);
 /// aspect that is not positive and finite counts as 1.
 TOrthoVolume OrthoVolume(double distance, double view_angle, double aspect);
 
+/// The depth to hand to Pan (OGLNavigationMath.h) so that the grabbed point
+/// follows the cursor: in perspective the point's own eye depth, in
+/// orthographic the target's distance, whose half height sets the scale at
+/// every depth.
+double PanDepth(TProjection projection, double point_depth, double target_distance);
+
 /// The factor by which `notches` wheel notches (positive: in) multiply the distance.
 double NotchFactor(double notches);
 /// The factor by which a pinch of `value` (Qt's magnification delta) multiplies

@@ -257,6 +257,28 @@ TEST(OrthographicVolume, KeepsTheSizeOfWhatLiesOnTheTargetsPlane) {
   }
 }
 
+TEST(OrthographicPan, TheGrabbedPointFollowsTheCursorAtAnyDepth) {
+  const Lens lens{45, 1.25f, 0.1f, 100};
+  const double height = 300;  // logical pixels
+  for (const TProjection projection : {TProjection::Perspective, TProjection::Orthographic}) {
+    for (const double depth : {1.5, 6.0, 40.0}) {
+      const TOrbit orbit{{1, -1, 2}, 6, 25, -60};
+      TCameraPose pose{PoseOf(orbit), orbit.target, projection};
+      // A point at `depth` ahead, off the axis.
+      const TPoint3D grabbed = Plus(Plus(Plus(pose.eye.position, WorldForward(pose.eye), depth), WorldRight(pose.eye),
+                                         0.1 * depth),
+                                    WorldUp(pose.eye), -0.05 * depth);
+      const double dx = 30, dy = -12;  // pixels, y down
+      const TOrbit panned = Pan(orbit, dx, dy, height, lens.view_angle, PanDepth(projection, depth, orbit.distance));
+      const TCameraPose moved{PoseOf(panned), panned.target, projection};
+      const QVector3D before = Ndc(pose, lens, grabbed);
+      const QVector3D after = Ndc(moved, lens, grabbed);
+      EXPECT_NEAR((after.x() - before.x()) * lens.aspect * height / 2, dx, 1e-3) << depth;
+      EXPECT_NEAR((before.y() - after.y()) * height / 2, dy, 1e-3) << depth;
+    }
+  }
+}
+
 TEST(OrthographicVolume, AnAspectWithoutMeaningCountsAsSquare) {
   EXPECT_EQ(OrthoVolume(2, 90, 0).right, OrthoVolume(2, 90, 1).right);
   EXPECT_EQ(OrthoVolume(2, 90, std::nan("")).right, OrthoVolume(2, 90, 1).right);
