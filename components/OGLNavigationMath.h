@@ -56,7 +56,7 @@ struct OGL_EXPORT TOrbit {
   /// The point the camera looks at.
   TPoint3D target;
   double distance = 0.0;  ///< from the camera to the target, > 0
-  double pitch = 0.0;     ///< degrees, the camera's rotation about X, within ±kMaxPitch
+  double pitch = 0.0;     ///< degrees, the camera's rotation about X, within ±kMaxPitch (±90 from a view at a pole)
   double yaw = 0.0;       ///< degrees, the camera's rotation about Y, in [-180, 180)
 };
 
@@ -72,7 +72,9 @@ inline constexpr double kPixelsPerNotch = 120.0;
 inline constexpr double kDegreesPerPixel = 0.5;
 /// An arrow key turns by this much, as a drag in its direction.
 inline constexpr double kKeyStepDegrees = 5.0;
-/// The pitch stays this far from the poles, where the yaw would lose its meaning.
+/// Turns keep the pitch this far from the poles, where the yaw would lose its
+/// meaning; a camera already beyond it (a view from the top) keeps its pitch
+/// until turned away from the pole.
 inline constexpr double kMaxPitch = 89.0;
 
 /// The direction the camera looks in at `pitch` and `yaw` (degrees).

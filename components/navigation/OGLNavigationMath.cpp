@@ -26,7 +26,12 @@ double WrapYaw(double yaw) {
   return (wrapped < 0.0 ? wrapped + 360.0 : wrapped) - 180.0;
 }
 
-double ClampPitch(double pitch) { return std::clamp(pitch, -kMaxPitch, kMaxPitch); }
+// A camera already nearer a pole (a view from the top) keeps its pitch until it
+// is turned away, instead of jumping to the limit with the first pixel.
+double ClampPitch(double pitch, double from) {
+  const double limit = std::clamp(std::abs(from), kMaxPitch, 90.0);
+  return std::clamp(pitch, -limit, limit);
+}
 
 }  // namespace
 
@@ -89,7 +94,7 @@ TEyePose PoseOf(const TOrbit& orbit) {
 TOrbit TurnByDegrees(const TOrbit& orbit, double yaw, double pitch) {
   TOrbit turned = orbit;
   turned.yaw = WrapYaw(orbit.yaw + yaw);
-  turned.pitch = ClampPitch(orbit.pitch + pitch);
+  turned.pitch = ClampPitch(orbit.pitch + pitch, orbit.pitch);
   return turned;
 }
 
