@@ -1,8 +1,9 @@
 // A picture larger than one drawing, as tiles: each drawn through its own part
 // of the picture's frustum, so that the tiles side by side are the picture.
 // Each tile's edges are those of the whole frustum at its pixel boundaries,
-// computed from the integers alone, so two tiles that meet share their edge to
-// the bit and the outer edges are the frustum's own.
+// computed from the integers alone, so every tile with a boundary has the same
+// number for it, to the bit, and the outer edges are the frustum's own. Library
+// oglfigure, for the view's pictures at any size.
 #pragma once
 
 #include <cstddef>
@@ -25,15 +26,23 @@ TFrustum PerspectiveFrustum(double fovy_degrees, double aspect, double near_plan
 // A parallel projection of `half_height` above and below the view axis.
 TFrustum OrthographicFrustum(double half_height, double aspect, double near_plane, double far_plane);
 
-// One tile of a picture: where it lies (top-left corner, y down as an image's
-// rows) and what it draws through. Drawn into a viewport of width × height at
-// its own origin, its rows come out bottom first, as GL reads them.
+// One tile of a picture: the pixels it gives (top-left corner, y down as an
+// image's rows) and the rectangle drawn for them, the same grown by a margin on
+// each side within the picture, with the frustum of the drawn rectangle. Drawn
+// into a viewport of draw_width × draw_height at its own origin (rows come out
+// bottom first, as GL reads them), its pixels are those at (x - draw_x,
+// y - draw_y). The margin keeps wide lines and points whose centre lies in the
+// next tile: GL drops such a point where its centre is outside the viewport.
 struct TPictureTile {
   int x = 0;
   int y = 0;
   int width = 0;
   int height = 0;
-  TFrustum frustum;
+  int draw_x = 0;
+  int draw_y = 0;
+  int draw_width = 0;
+  int draw_height = 0;
+  TFrustum frustum;  // of the drawn rectangle
 };
 
 // More tiles than this are refused: at the smallest viewport GL allows, they
@@ -44,8 +53,10 @@ inline constexpr std::size_t kMaxTiles = 1u << 16;
 // (at count): the two ends exactly, and the same number for the same arguments.
 double EdgeAt(double from, double to, int index, int count);
 
-// Splits a picture of width × height pixels drawn through `full` into tiles no
-// larger than max_width × max_height, as even in size as the pixels allow, in
-// rows from the top, each from the left. Empty when a size is below 1 or the
-// tiles would be more than kMaxTiles.
-std::vector<TPictureTile> SplitIntoTiles(int width, int height, int max_width, int max_height, const TFrustum& full);
+// Splits a picture of width × height pixels drawn through `full` into tiles
+// whose drawn rectangles, `margin` pixels wider on each side, are no larger
+// than max_width × max_height; the tiles as even in size as the pixels allow,
+// in rows from the top, each from the left. Empty when a size is below 1, the
+// margin leaves no pixel, or the tiles would be more than kMaxTiles.
+std::vector<TPictureTile> SplitIntoTiles(int width, int height, int max_width, int max_height, const TFrustum& full,
+                                         int margin = 0);

@@ -12,17 +12,29 @@ namespace {
 
 struct TileCase {
   int width, height, max_width, max_height;
+  int margin = 0;
 };
 
 std::ostream& operator<<(std::ostream& os, const TileCase& c) {
-  return os << c.width << "x" << c.height << " in at most " << c.max_width << "x" << c.max_height;
+  return os << c.width << "x" << c.height << " in at most " << c.max_width << "x" << c.max_height << " margin "
+            << c.margin;
 }
 
 const TileCase kCases[] = {
-    {1, 1, 1, 1},           {1, 1, 16384, 16384},       {7, 5, 2, 2},
-    {640, 480, 4096, 4096}, {16384, 16384, 4096, 4096}, {16384, 16384, 8192, 16384},
-    {16385, 7, 4096, 4096}, {5000, 3001, 4096, 1000},   {3, 16383, 1, 16384},
+    {1, 1, 1, 1},
+    {1, 1, 16384, 16384},
+    {7, 5, 2, 2},
+    {640, 480, 4096, 4096},
+    {16384, 16384, 4096, 4096},
+    {16384, 16384, 8192, 16384},
+    {16385, 7, 4096, 4096},
+    {5000, 3001, 4096, 1000},
+    {3, 16383, 1, 16384},
     {10007, 1, 333, 1},
+    // Margins for wide lines and points: the drawn rectangles overlap.
+    {16384, 16384, 4096, 4096, 8},
+    {5000, 3001, 1000, 999, 16},
+    {9, 9, 5, 5, 2},
 };
 
 const TFrustum kFrusta[] = {
@@ -33,7 +45,7 @@ const TFrustum kFrusta[] = {
 };
 
 void ExpectPartition(const TileCase& c, const TFrustum& full) {
-  const auto tiles = SplitIntoTiles(c.width, c.height, c.max_width, c.max_height, full);
+  const auto tiles = SplitIntoTiles(c.width, c.height, c.max_width, c.max_height, full, c.margin);
   ASSERT_FALSE(tiles.empty()) << c;
   // Rows from the top, each from the left, meeting without gap or overlap.
   int y = 0;
@@ -49,17 +61,28 @@ void ExpectPartition(const TileCase& c, const TFrustum& full) {
       const TPictureTile& t = tiles[i];
       ASSERT_EQ(t.x, x) << c;
       ASSERT_EQ(t.height, row->height) << c;
-      EXPECT_LE(t.width, c.max_width) << c;
-      EXPECT_LE(t.height, c.max_height) << c;
       widest = std::max(widest, t.width);
       narrowest = std::min(narrowest, t.width);
       tallest = std::max(tallest, t.height);
       lowest = std::min(lowest, t.height);
-      // Edges: the frustum's own outside, the neighbour's inside, to the bit.
+      // The drawn rectangle: the tile and its margins, within the picture and the limits.
+      EXPECT_EQ(t.draw_x, std::max(0, t.x - c.margin)) << c;
+      EXPECT_EQ(t.draw_y, std::max(0, t.y - c.margin)) << c;
+      EXPECT_EQ(t.draw_x + t.draw_width, std::min(c.width, t.x + t.width + c.margin)) << c;
+      EXPECT_EQ(t.draw_y + t.draw_height, std::min(c.height, t.y + t.height + c.margin)) << c;
+      EXPECT_LE(t.draw_width, c.max_width) << c;
+      EXPECT_LE(t.draw_height, c.max_height) << c;
+      // Its edges are the whole frustum's at its pixel boundaries: to the bit
+      // the same number for every tile that has the boundary, and the
+      // frustum's own at the picture's sides.
       const TFrustum& f = t.frustum;
       EXPECT_EQ(f.near_plane, full.near_plane);
       EXPECT_EQ(f.far_plane, full.far_plane);
       EXPECT_EQ(f.orthographic, full.orthographic);
+      EXPECT_EQ(f.left, EdgeAt(full.left, full.right, t.draw_x, c.width)) << c;
+      EXPECT_EQ(f.right, EdgeAt(full.left, full.right, t.draw_x + t.draw_width, c.width)) << c;
+      EXPECT_EQ(f.top, EdgeAt(full.top, full.bottom, t.draw_y, c.height)) << c;
+      EXPECT_EQ(f.bottom, EdgeAt(full.top, full.bottom, t.draw_y + t.draw_height, c.height)) << c;
       if (t.x == 0) {
         EXPECT_EQ(f.left, full.left) << c;
       }
@@ -72,19 +95,21 @@ void ExpectPartition(const TileCase& c, const TFrustum& full) {
       if (t.y + t.height == c.height) {
         EXPECT_EQ(f.bottom, full.bottom) << c;
       }
-      if (in_row > 0) {
+      if (c.margin == 0 && in_row > 0) {
         EXPECT_EQ(f.left, tiles[i - 1].frustum.right) << c;
       }
       if (row_above) {
         const TPictureTile& above = row_above[in_row];
         EXPECT_EQ(above.x, t.x);
         EXPECT_EQ(above.width, t.width);
-        EXPECT_EQ(f.top, above.frustum.bottom) << c;
+        if (c.margin == 0) {
+          EXPECT_EQ(f.top, above.frustum.bottom) << c;
+        }
       }
       // Where the pixel boundary lies in the whole frustum.
       const double dx = (full.right - full.left) / c.width, dy = (full.top - full.bottom) / c.height;
-      EXPECT_NEAR(f.left, full.left + dx * t.x, 1e-12 * std::abs(full.right - full.left)) << c;
-      EXPECT_NEAR(f.top, full.top - dy * t.y, 1e-12 * std::abs(full.top - full.bottom)) << c;
+      EXPECT_NEAR(f.left, full.left + dx * t.draw_x, 1e-12 * std::abs(full.right - full.left)) << c;
+      EXPECT_NEAR(f.top, full.top - dy * t.draw_y, 1e-12 * std::abs(full.top - full.bottom)) << c;
       x += t.width;
     }
     ASSERT_EQ(x, c.width) << c;
@@ -98,7 +123,8 @@ void ExpectPartition(const TileCase& c, const TFrustum& full) {
   EXPECT_LE(widest - narrowest, 1) << c;
   EXPECT_LE(tallest - lowest, 1) << c;
   // No more tiles than needed.
-  EXPECT_EQ(columns, static_cast<std::size_t>((c.width + c.max_width - 1) / c.max_width)) << c;
+  const int part = c.max_width - 2 * c.margin;
+  EXPECT_EQ(columns, static_cast<std::size_t>((c.width + part - 1) / part)) << c;
 }
 
 TEST(TileFrusta, TilesPartitionThePictureAndItsFrustum) {
@@ -113,6 +139,12 @@ TEST(TileFrusta, OneTileIsTheWholeFrustum) {
   EXPECT_EQ(tiles[0].frustum, full);
   EXPECT_EQ(tiles[0].width, 300);
   EXPECT_EQ(tiles[0].height, 200);
+  EXPECT_EQ(tiles[0].draw_width, 300);
+  EXPECT_EQ(tiles[0].draw_height, 200);
+  // A margin reaches no further than the picture.
+  const auto with_margin = SplitIntoTiles(300, 200, 4096, 4096, full, 64);
+  ASSERT_EQ(with_margin.size(), 1u);
+  EXPECT_EQ(with_margin[0].frustum, full);
 }
 
 // Window coordinates (x right, y down from the picture's top) of an eye-space
@@ -132,7 +164,7 @@ TEST(TileFrusta, EachTileDrawsAPointWhereThePictureDoes) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (const TFrustum& full : kFrusta) {
     const int width = 5003, height = 3001;
-    const auto tiles = SplitIntoTiles(width, height, 1024, 1024, full);
+    const auto tiles = SplitIntoTiles(width, height, 1024, 1024, full, 3);
     for (int n = 0; n < 2000; ++n) {
       // A point inside the frustum, between its planes.
       const double depth = full.near_plane + (full.far_plane - full.near_plane) * unit(random);
@@ -145,9 +177,9 @@ TEST(TileFrusta, EachTileDrawsAPointWhereThePictureDoes) {
         if (px >= t.x && px < t.x + t.width && py >= t.y && py < t.y + t.height) tile = &t;
       }
       ASSERT_NE(tile, nullptr) << px << ", " << py;
-      const auto [tx, ty] = Window(tile->frustum, tile->width, tile->height, x, y, -depth);
-      EXPECT_NEAR(tx + tile->x, px, 1e-6);
-      EXPECT_NEAR(ty + tile->y, py, 1e-6);
+      const auto [tx, ty] = Window(tile->frustum, tile->draw_width, tile->draw_height, x, y, -depth);
+      EXPECT_NEAR(tx + tile->draw_x, px, 1e-6);
+      EXPECT_NEAR(ty + tile->draw_y, py, 1e-6);
     }
   }
 }
@@ -158,6 +190,9 @@ TEST(TileFrusta, RefusesSizesItCannotSplit) {
   EXPECT_TRUE(SplitIntoTiles(10, -1, 4, 4, full).empty());
   EXPECT_TRUE(SplitIntoTiles(10, 10, 0, 4, full).empty());
   EXPECT_TRUE(SplitIntoTiles(10, 10, 4, -4, full).empty());
+  EXPECT_TRUE(SplitIntoTiles(10, 10, 4, 4, full, -1).empty());
+  EXPECT_TRUE(SplitIntoTiles(10, 10, 4, 4, full, 2).empty()) << "margins leave no pixel";
+  EXPECT_EQ(SplitIntoTiles(10, 10, 5, 5, full, 2).size(), 100u);
   // Too many tiles to hold: refused rather than gigabytes of them.
   EXPECT_TRUE(SplitIntoTiles(std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), 1, 1, full).empty());
   EXPECT_EQ(SplitIntoTiles(256, 256, 1, 1, full).size(), kMaxTiles);
