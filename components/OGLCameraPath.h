@@ -15,7 +15,9 @@
 /// Rotations are the camera's angles in degrees (OGLNavigationMath.h). Between
 /// keyframes the pitch lies within ±90 degrees: a keyframe pitched beyond it is
 /// taken as the same orientation with the pitch mirrored, the yaw turned and
-/// the roll turned by 180 degrees.
+/// the roll turned by 180 degrees. Yaw and roll turn the short way between
+/// keyframes, and from the middle of an interval on they are counted in the
+/// whole turns of the keyframe ahead (170 to -170 passes 180, then -180).
 #pragma once
 
 #include <cstdint>
