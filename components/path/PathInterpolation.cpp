@@ -15,6 +15,8 @@ TPoint3D operator+(const TPoint3D& a, const TPoint3D& b) { return {a.x + b.x, a.
 TPoint3D operator-(const TPoint3D& a, const TPoint3D& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 TPoint3D operator*(double k, const TPoint3D& a) { return {k * a.x, k * a.y, k * a.z}; }
 
+bool IsFinite(const TPoint3D& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
 // The whole turns that bring `angle` within half a turn of `near`.
 double TurnsTowards(double angle, double near) { return 360.0 * std::round((near - angle) / 360.0); }
 
@@ -90,7 +92,9 @@ class TSegment {
     if (k == 0 || k + 1 == keys_.size()) return {};
     const double h0 = keys_[k].time - keys_[k - 1].time;
     const double h1 = keys_[k + 1].time - keys_[k].time;
-    return 0.5 * ((1.0 / h0) * (value(k) - value(k - 1)) + (1.0 / h1) * (value(k + 1) - value(k)));
+    const TPoint3D slope = 0.5 * ((1.0 / h0) * (value(k) - value(k - 1)) + (1.0 / h1) * (value(k + 1) - value(k)));
+    // Keyframes a few ulps apart make rates beyond any number: rest there instead.
+    return IsFinite(slope) ? slope : TPoint3D{};
   }
 
   // The cubic Hermite curve of a value through keyframes i and i + 1.
@@ -127,6 +131,7 @@ class TSegment {
     // over a third of the longer interval. Both segments see the same limit.
     const double limit = 1.5 * std::numbers::pi / std::max(h0, h1);
     const double speed = std::sqrt(omega.x * omega.x + omega.y * omega.y + omega.z * omega.z);
+    if (!std::isfinite(speed)) return {};
     return speed > limit ? (limit / speed) * omega : omega;
   }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -168,6 +169,16 @@ TEST(PathSpacing, AConstantVelocityStaysConstantAtUnevenTimes) {
     EXPECT_NEAR(pose.pose.position.x, 2 * t, 1e-11) << t;
     EXPECT_NEAR(pose.pose.position.y, -t, 1e-11) << t;
     EXPECT_NEAR(pose.target.x, t, 1e-11) << t;
+  }
+}
+
+TEST(PathSpacing, KeyFramesAnUlpApartGiveFinitePoses) {
+  // A description may hold them; rates over such intervals overflow.
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const TKeys keys = {Key(0, {0, 0, 0}, {0, 0, 0}), Key(tiny, {1e300, -1e300, 5}, {80, 170, 30}),
+                      Key(2 * tiny, {-1e300, 1e300, 0}, {-80, -170, -30}), Key(1, {1, 2, 3}, {10, 20, 0})};
+  for (double t : {tiny / 2, 1.5 * tiny, 1e-300, 0.5, 0.999}) {
+    for (double v : Numbers(PoseAt(keys, t))) EXPECT_TRUE(std::isfinite(v)) << t;
   }
 }
 
