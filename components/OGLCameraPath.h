@@ -3,21 +3,21 @@
 /// and the pose between them, written into a camera.
 ///
 /// At a keyframe's time the path gives that keyframe's pose exactly. Between
-/// keyframes positions and targets follow a cubic curve through the keyframes
-/// whose velocity is continuous (tangents that weigh the neighbouring
-/// intervals by their lengths, so uneven spacing is no kink), and the view
-/// direction turns by spherical interpolation of orientation quaternions with
-/// continuous angular velocity. The roll about the view direction is
-/// interpolated on its own, so keyframes without roll give poses without roll.
-/// The path starts and ends at rest: before the first keyframe and after the
-/// last it holds their poses. The projection switches at a keyframe's time.
+/// keyframes positions, targets and the camera's three angles each follow a
+/// cubic curve through the keyframes whose velocity is continuous (tangents
+/// that are the mean of the rates per second on either side, so uneven spacing
+/// is no kink). A turn about one axis passes the orientations a spherical
+/// interpolation passes, the short way round; and as the angles are
+/// interpolated each on its own, keyframes without roll give poses without
+/// roll, also where the view looks straight up or down (the top and bottom
+/// views), where a curve of the view direction alone would lose the yaw and
+/// spin the picture. The path starts and ends at rest: before the first
+/// keyframe and after the last it holds their poses. The projection switches
+/// at a keyframe's time.
 ///
-/// Rotations are the camera's angles in degrees (OGLNavigationMath.h). Between
-/// keyframes the pitch lies within ±90 degrees: a keyframe pitched beyond it is
-/// taken as the same orientation with the pitch mirrored, the yaw turned and
-/// the roll turned by 180 degrees. Yaw and roll turn the short way between
-/// keyframes, and from the middle of an interval on they are counted in the
-/// whole turns of the keyframe ahead (170 to -170 passes 180, then -180).
+/// Rotations are the camera's angles in degrees (OGLNavigationMath.h). From
+/// the middle of an interval on, the angles are counted in the whole turns of
+/// the keyframe ahead (yaw from 170 to -170 passes 180, then -180).
 #pragma once
 
 #include <cstdint>

@@ -13,7 +13,6 @@
 namespace {
 
 using camera_path::PoseAt;
-using camera_path::TQuat;
 using TKeys = std::vector<TCameraKeyFrame>;
 constexpr auto kPerspective = TCameraProjection::Perspective;
 constexpr auto kOrthographic = TCameraProjection::Orthographic;
@@ -48,6 +47,12 @@ const PathCase kPaths[] = {
     {"projection",
      {Key(0, {0, 0, 3}, {0, 0, 0}), Key(1, {0, 0, 4}, {0, 10, 0}, {}, kOrthographic),
       Key(2, {0, 0, 5}, {0, 20, 0}, {}, kOrthographic), Key(3, {0, 0, 6}, {0, 30, 0})}},
+    // Standard views: front, top (straight down), right, bottom.
+    {"standard",
+     {Key(0, {0, 0, 5}, {0, 0, 0}), Key(1, {0, 5, 0}, {90, 0, 0}), Key(2, {5, 0, 0}, {0, -90, 0}),
+      Key(3, {0, -5, 0}, {-90, -90, 0}), Key(4, {0, 0, 5}, {0, 0, 0})}},
+    // Over the top: upside down after it, as the keyframes are.
+    {"over", {Key(0, {0, 0, 0}, {60, 0, 0}), Key(1, {0, 0, 0}, {100, 10, 0}), Key(2, {0, 0, 0}, {150, 20, 0})}},
 };
 
 class PathShapes : public testing::TestWithParam<PathCase> {};
@@ -126,18 +131,17 @@ INSTANTIATE_TEST_SUITE_P(Paths, PathShapes, testing::ValuesIn(kPaths),
                          [](const testing::TestParamInfo<PathCase>& param) { return param.param.name; });
 
 TEST(PathRoll, KeyFramesWithoutRollGivePosesWithoutRoll) {
-  // A slerp of the whole orientations from one yaw to another at the same
-  // pitch tilts the horizon on the way; the path must not.
+  // Turning, looking up and down, the horizon stays level all the way.
   const TKeys keys = {Key(0, {0, 0, 0}, {45, 0, 0}), Key(1, {0, 0, 0}, {45, 90, 0}), Key(1.5, {0, 0, 0}, {-30, 200, 0}),
                       Key(4, {0, 0, 0}, {80, -40, 0})};
   for (int k = 0; k <= 4000; ++k) {
     const TCameraKeyFrame pose = PoseAt(keys, k / 1000.0);
     ASSERT_EQ(pose.pose.rotation.z, 0.0) << "at " << k / 1000.0;
   }
-  // And between two keyframes at the same pitch the pitch barely moves: the
-  // direction turns about the vertical, not over it.
-  const TKeys level = {Key(0, {0, 0, 0}, {0, 0, 0}), Key(1, {0, 0, 0}, {0, 90, 0})};
-  for (int k = 0; k <= 100; ++k) EXPECT_NEAR(PoseAt(level, k / 100.0).pose.rotation.x, 0.0, 1e-9) << k;
+  // And between keyframes at the same pitch the pitch stays: the view turns
+  // about the vertical, as a slerp of the orientations does, not over it.
+  const TKeys level = {Key(0, {0, 0, 0}, {45, 0, 0}), Key(1, {0, 0, 0}, {45, 90, 0}), Key(2, {0, 0, 0}, {45, 150, 0})};
+  for (int k = 0; k <= 200; ++k) EXPECT_NEAR(PoseAt(level, k / 100.0).pose.rotation.x, 45.0, 1e-12) << k;
 }
 
 TEST(PathRoll, RollTurnsTheShortWayBetweenItsKeyFrames) {
@@ -197,7 +201,7 @@ TEST(PathPose, NoKeyFramesGiveTheDefaultPose) {
   for (double t : {-5.0, 1.0, 7.0}) EXPECT_EQ(PoseAt(one, t), one.front());
 }
 
-// --- The rotations, against the camera's transform built from matrices.
+// --- The orientation, as the view's rotation matrices make it.
 
 using TMatrix = std::array<std::array<double, 3>, 3>;
 
@@ -227,43 +231,25 @@ TMatrix CameraMatrix(const TPoint3D& r) {
   return Product(Product(Rotation(r.z, 2), Rotation(r.x, 0)), Rotation(r.y, 1));
 }
 
-TMatrix QuatMatrix(const TQuat& q) {
-  const double w = q.w, x = q.x, y = q.y, z = q.z;
-  return {{{1 - 2 * (y * y + z * z), 2 * (x * y - w * z), 2 * (x * z + w * y)},
-           {2 * (x * y + w * z), 1 - 2 * (x * x + z * z), 2 * (y * z - w * x)},
-           {2 * (x * z - w * y), 2 * (y * z + w * x), 1 - 2 * (x * x + y * y)}}};
-}
-
-void ExpectSameMatrix(const TMatrix& a, const TMatrix& b, const std::string& what) {
+double Distance(const TMatrix& a, const TMatrix& b) {
+  double d = 0;
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(a[i][j], b[i][j], 1e-12) << what << " [" << i << "][" << j << "]";
+    for (int j = 0; j < 3; ++j) d = std::max(d, std::abs(a[i][j] - b[i][j]));
+  return d;
 }
 
-const TPoint3D kAngles[] = {{0, 0, 0},      {30, 0, 0},       {0, 30, 0},      {0, 0, 30},
-                            {10, -120, 45}, {-89, 179, 0},    {89.5, -3, 170}, {100, 20, 0},
-                            {-135, 10, 5},  {200, 370, -400}, {90, 45, 0},     {-90, 0, 12}};
-
-TEST(PathRotation, QuaternionsAreTheViewsRotation) {
-  for (const TPoint3D& r : kAngles) {
-    const std::string what = std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.z);
-    ExpectSameMatrix(QuatMatrix(camera_path::FromAngles(r)), CameraMatrix(r), what);
-    // The canonical angles turn the same way, with the pitch within ±90.
-    const TPoint3D c = camera_path::CanonicalAngles(r);
-    EXPECT_LE(std::abs(c.x), 90.0) << what;
-    ExpectSameMatrix(CameraMatrix(c), CameraMatrix(r), what + " canonical");
-    // And the angles read back from a rotation give it again, where the
-    // direction is not vertical (there yaw and roll are one turn).
-    if (std::abs(std::cos(c.x * std::numbers::pi / 180.0)) < 1e-6) continue;
-    ExpectSameMatrix(CameraMatrix(camera_path::ToAngles(camera_path::FromAngles(r))), CameraMatrix(r), what + " read");
-  }
-}
-
-TEST(PathRotation, ExpAndLogAreInverse) {
-  for (const TPoint3D& v : {TPoint3D{0, 0, 0}, TPoint3D{1e-9, 0, 0}, TPoint3D{0.3, -0.2, 1.1}, TPoint3D{0, 3.1, 0}}) {
-    const TPoint3D back = camera_path::Log(camera_path::Exp(v));
-    EXPECT_NEAR(back.x, v.x, 1e-12);
-    EXPECT_NEAR(back.y, v.y, 1e-12);
-    EXPECT_NEAR(back.z, v.z, 1e-12);
+TEST_P(PathShapes, TheViewTurnsWithoutAJump) {
+  // Where the view looks straight up or down, yaw and roll turn the same way:
+  // a curve of the direction alone loses the yaw there and spins the picture.
+  const TKeys& keys = GetParam().keys;
+  const double from = keys.front().time, to = keys.back().time;
+  const int steps = 20000;
+  TMatrix previous = CameraMatrix(keys.front().pose.rotation);
+  for (int k = 1; k <= steps; ++k) {
+    const double t = from + (to - from) * k / steps;
+    const TMatrix now = CameraMatrix(PoseAt(keys, t).pose.rotation);
+    ASSERT_LT(Distance(now, previous), 0.01) << "at " << t;
+    previous = now;
   }
 }
 
