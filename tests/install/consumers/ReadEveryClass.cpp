@@ -70,6 +70,11 @@ constexpr std::string_view kDescription = R"(object Consumer: TConsumerForm
   end
   object Hooks: TOGLComponent
   end
+  object Path: TOGLCameraPath
+    Camera = Cam
+    Key0Time = 0.5
+    Key0PositionZ = 6.0
+  end
   object Table: TTurntable
     Speed = 2.5
     Running = True
@@ -90,7 +95,7 @@ void Expect(bool ok, const std::string& what) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   for (const char* name : {"TOGLComponent", "TOGLCamera", "TOGLView", "TForm", "TScrollBar", "TLabel", "TOGLFog",
-                           "TOGLPosition", "TConsumerForm", "TTurntable"}) {
+                           "TOGLPosition", "TOGLCameraPath", "TConsumerForm", "TTurntable"}) {
     Expect(FindClass(name) != nullptr, std::string("class ") + name + " is not registered");
   }
 
@@ -100,7 +105,8 @@ int main(int argc, char** argv) {
     Expect(form != nullptr, "the root is not a TConsumerForm");
     for (const auto& [name, cls] :
          {std::pair{"Scene", "TOGLView"}, std::pair{"Bar", "TScrollBar"}, std::pair{"Note", "TLabel"},
-          std::pair{"Cam", "TOGLCamera"}, std::pair{"Hooks", "TOGLComponent"}, std::pair{"Table", "TTurntable"}}) {
+          std::pair{"Cam", "TOGLCamera"}, std::pair{"Hooks", "TOGLComponent"}, std::pair{"Path", "TOGLCameraPath"},
+          std::pair{"Table", "TTurntable"}}) {
       const TComponent* c = root->FindComponent(name);
       Expect(c && c->ClassName() == std::string_view(cls), std::string(name) + " is not a " + cls);
     }
@@ -117,8 +123,9 @@ int main(int argc, char** argv) {
     const std::string text = WriteComponent(*root);
     const std::string binary = WriteComponent(*root, TDescriptionFormat::Binary);
     Expect(WriteComponent(*ReadNewComponent(binary)) == text, "the binary form does not read back the same");
-    for (const char* value : {"BackgroundColor = clNavy", "Fog.Enabled = True", "Camera = Cam", "OnChange = BarChange",
-                              "Caption = 'read'", "Speed = 2.5", "Running = True"}) {
+    for (const char* value :
+         {"BackgroundColor = clNavy", "Fog.Enabled = True", "Camera = Cam", "OnChange = BarChange", "Caption = 'read'",
+          "Speed = 2.5", "Running = True", "Key0Time = 0.5", "Key0PositionZ = 6.0"}) {
       Expect(text.find(value) != std::string::npos, std::string("written form lacks ") + value + ":\n" + text);
     }
   } catch (const Exception& e) {
