@@ -71,6 +71,39 @@ bool MeshHasColour(const aiScene& scene, const aiMesh& mesh) {
   return mesh.HasVertexColors(0) || MaterialColour(scene, mesh, c);
 }
 
+std::string ImporterError(const Assimp::Importer& importer) {
+  std::string reason = importer.GetErrorString();
+  if (const auto nl = reason.find('\n'); nl != std::string::npos) reason.resize(nl);
+  if (reason.empty()) return "the importer knows no such format";
+  // The importer catches its own allocation failures, under the address-space limit.
+  if (reason == "std::bad_alloc") return "it needs more memory than its size allows";
+  return reason;
+}
+
+// Why the scene's coordinates are unusable, or empty. Normals a file gives as
+// zero (binary STL writers often do) are dropped here, so that they are made.
+std::string CheckAndDropZeroNormals(const aiScene& scene) {
+  for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+    aiMesh& mesh = *scene.mMeshes[m];
+    for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
+      const aiVector3D& p = mesh.mVertices[v];
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        return "a vertex coordinate is not a finite number";
+    }
+    if (!mesh.HasNormals()) continue;
+    bool usable = true;
+    for (unsigned v = 0; v < mesh.mNumVertices && usable; ++v) {
+      const float length = mesh.mNormals[v].SquareLength();
+      usable = length > 0.0f && std::isfinite(length);
+    }
+    if (!usable) {
+      delete[] mesh.mNormals;
+      mesh.mNormals = nullptr;
+    }
+  }
+  return {};
+}
+
 // Exit status 3 says the standard error holds the reason; any other failure
 // (a sanitizer's report, say) is the importer's own.
 int Fail(const std::string& reason) {
@@ -80,14 +113,12 @@ int Fail(const std::string& reason) {
 
 int Import(const char* path) {
   Assimp::Importer importer;
-  const aiScene* scene =
-      importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals |
-                                  aiProcess_ValidateDataStructure);
-  if (scene == nullptr) {
-    std::string reason = importer.GetErrorString();
-    if (const auto nl = reason.find('\n'); nl != std::string::npos) reason.resize(nl);
-    return Fail(reason.empty() ? "the importer knows no such format" : reason);
-  }
+  const aiScene* scene = importer.ReadFile(path, aiProcess_Triangulate | aiProcess_ValidateDataStructure);
+  if (scene == nullptr) return Fail(ImporterError(importer));
+  // Before vertices are joined, which would hide a bad one behind a good one.
+  if (std::string problem = CheckAndDropZeroNormals(*scene); !problem.empty()) return Fail(problem);
+  scene = importer.ApplyPostProcessing(aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals);
+  if (scene == nullptr) return Fail(ImporterError(importer));
   std::vector<TInstance> instances;
   CollectInstances(scene->mRootNode, aiMatrix4x4(), instances, 0);
   // Meshes in the file's order, each mesh's placements in the tree's order.

@@ -197,7 +197,11 @@ TModelBvh::TModelBvh(const TModelData& data) : data_(data) {
 std::optional<TModelRayHit> TModelBvh::Nearest(const TModelRay& ray) const {
   if (nodes_.empty()) return std::nullopt;
   float inv[3];
-  for (int k = 0; k < 3; ++k) inv[k] = 1.0f / ray.direction[k];
+  bool along[3];  // the ray is parallel to the axis's slabs
+  for (int k = 0; k < 3; ++k) {
+    along[k] = ray.direction[k] == 0.0f;
+    inv[k] = along[k] ? 0.0f : 1.0f / ray.direction[k];
+  }
   double best = std::numeric_limits<double>::infinity();
   std::optional<std::uint32_t> face;
   // Where the ray enters a node's box, or infinity where it misses it or
@@ -205,6 +209,10 @@ std::optional<TModelRayHit> TModelBvh::Nearest(const TModelRay& ray) const {
   const auto enter = [&](const TNode& n) {
     float near = 0.0f, far = static_cast<float>(std::min<double>(best, std::numeric_limits<float>::max()));
     for (int k = 0; k < 3; ++k) {
+      if (along[k]) {
+        if (ray.origin[k] < n.min[k] || ray.origin[k] > n.max[k]) return INFINITY;
+        continue;
+      }
       const float t1 = (n.min[k] - ray.origin[k]) * inv[k];
       const float t2 = (n.max[k] - ray.origin[k]) * inv[k];
       near = std::fmax(near, std::fmin(t1, t2));
