@@ -7,7 +7,8 @@
 namespace {
 
 constexpr int kBins = 16;
-constexpr std::uint32_t kLeafFaces = 4;
+// Leaves of up to eight faces keep the hierarchy near a third of a node per face.
+constexpr std::uint32_t kLeafFaces = 8;
 // Deeper than any balanced tree of 2^32 faces needs; a degenerate file stops here.
 constexpr int kMaxDepth = 64;
 
