@@ -53,7 +53,7 @@ const TModelData& CachedSphere(std::size_t triangles) {
 // The sphere as a binary STL in the temporary folder, written once.
 std::string SphereStl(std::size_t triangles) {
   const std::string path =
-      (std::filesystem::temp_directory_path() / ("oglmodel-bench-" + std::to_string(triangles) + ".stl")).string();
+      (std::filesystem::temp_directory_path() / ("oglmodel-bench-" + std::to_string(triangles) + "-normals.stl")).string();
   if (std::filesystem::exists(path)) return path;
   const TModelData& m = CachedSphere(triangles);
   std::ofstream out(path, std::ios::binary);
@@ -62,9 +62,16 @@ std::string SphereStl(std::size_t triangles) {
   const auto count = static_cast<std::uint32_t>(m.FaceCount());
   out.write(reinterpret_cast<const char*>(&count), 4);
   for (std::size_t f = 0; f < m.FaceCount(); ++f) {
-    const float zero[3] = {0, 0, 0};
-    out.write(reinterpret_cast<const char*>(zero), 12);
-    for (int k = 0; k < 3; ++k) out.write(reinterpret_cast<const char*>(&m.positions[3 * m.indices[3 * f + k]]), 12);
+    // The facet normal, as slicers write it: both sides then read the same normals.
+    const float* v[3];
+    for (int k = 0; k < 3; ++k) v[k] = &m.positions[3 * m.indices[3 * f + k]];
+    const float e1[3] = {v[1][0] - v[0][0], v[1][1] - v[0][1], v[1][2] - v[0][2]};
+    const float e2[3] = {v[2][0] - v[0][0], v[2][1] - v[0][1], v[2][2] - v[0][2]};
+    float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+    const float length = std::hypot(n[0], n[1], n[2]);
+    for (float& c : n) c = length > 0 ? c / length : 0.0f;
+    out.write(reinterpret_cast<const char*>(n), 12);
+    for (int k = 0; k < 3; ++k) out.write(reinterpret_cast<const char*>(v[k]), 12);
     out.write("\0\0", 2);
   }
   return path;
@@ -111,13 +118,14 @@ BENCHMARK(BM_LoadAgainstReadFile)->Arg(100'000)->Arg(1'000'000)->Iterations(7)->
 
 void BM_BvhBuild(benchmark::State& state) {
   const TModelData& mesh = CachedSphere(static_cast<std::size_t>(state.range(0)));
+  std::vector<double> seconds;
   for (auto _ : state) {
-    TModelBvh bvh(mesh);
-    benchmark::DoNotOptimize(bvh.NodeCount());
+    seconds.push_back(Seconds([&] {
+      TModelBvh bvh(mesh);
+      benchmark::DoNotOptimize(bvh.NodeCount());
+    }));
   }
-  state.counters["ms_per_million"] =
-      benchmark::Counter(double(state.iterations()) * 1e3 * 1e6 / double(mesh.FaceCount()),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ms_per_million"] = Median(seconds) * 1e3 * 1e6 / double(mesh.FaceCount());
 }
 BENCHMARK(BM_BvhBuild)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

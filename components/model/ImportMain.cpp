@@ -31,6 +31,8 @@
 
 namespace {
 
+static_assert(sizeof(aiVector3D) == 3 * sizeof(float), "the wire carries single-precision coordinates");
+
 struct TInstance {
   unsigned mesh;
   aiMatrix4x4 transform;
@@ -135,39 +137,60 @@ int Import(const char* path) {
   }
   if (vertices > 0xFFFFFFF0u) return Fail("it has more vertices than a model may hold");
 
-  TModelData data;
-  data.positions.reserve(vertices * 3);
-  data.normals.reserve(vertices * 3);
-  if (coloured) data.colours.reserve(vertices * 4);
+  std::uint64_t indices = 0;
+  for (const TInstance& i : ordered) {
+    const aiMesh& mesh = *scene->mMeshes[i.mesh];
+    for (unsigned f = 0; f < mesh.mNumFaces; ++f) indices += mesh.mFaces[f].mNumIndices == 3 ? 3 : 0;
+  }
+  if (indices == 0) return Fail("it has no faces");
+
+  // Streamed in the wire's order, one array after another over all placements.
+  TModelWireWriter out(STDOUT_FILENO);
+  TModelWireHeader header{};
+  std::memcpy(header.magic, kModelWireMagic, sizeof header.magic);
+  header.vertices = vertices;
+  header.indices = indices;
+  header.has_colours = coloured ? 1 : 0;
+  out.Put(header);
   for (const TInstance& instance : ordered) {
     const aiMesh& mesh = *scene->mMeshes[instance.mesh];
-    if (!mesh.HasPositions()) continue;
-    const auto base = static_cast<std::uint32_t>(data.VertexCount());
+    for (unsigned v = 0; v < mesh.mNumVertices; ++v) out.Put(instance.transform * mesh.mVertices[v]);
+  }
+  for (const TInstance& instance : ordered) {
+    const aiMesh& mesh = *scene->mMeshes[instance.mesh];
     aiMatrix3x3 normal_transform(instance.transform);
     normal_transform.Inverse().Transpose();
-    aiColor4D material{0.6f, 0.6f, 0.6f, 1.0f};
-    MaterialColour(*scene, mesh, material);
     for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
-      const aiVector3D p = instance.transform * mesh.mVertices[v];
       aiVector3D n = mesh.HasNormals() ? normal_transform * mesh.mNormals[v] : aiVector3D(0, 0, 1);
       const float length = n.Length();
-      n = length > 0.0f && std::isfinite(length) ? n / length : aiVector3D(0, 0, 1);
-      data.positions.insert(data.positions.end(), {p.x, p.y, p.z});
-      data.normals.insert(data.normals.end(), {n.x, n.y, n.z});
-      if (coloured) {
+      out.Put(length > 0.0f && std::isfinite(length) ? n / length : aiVector3D(0, 0, 1));
+    }
+  }
+  if (coloured) {
+    for (const TInstance& instance : ordered) {
+      const aiMesh& mesh = *scene->mMeshes[instance.mesh];
+      aiColor4D material{0.6f, 0.6f, 0.6f, 1.0f};
+      MaterialColour(*scene, mesh, material);
+      for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
         const aiColor4D c = mesh.HasVertexColors(0) ? mesh.mColors[0][v] : material;
-        data.colours.insert(data.colours.end(), {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+        const std::uint8_t rgba[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+        out.Put(rgba);
       }
     }
+  }
+  std::uint32_t base = 0;
+  for (const TInstance& instance : ordered) {
+    const aiMesh& mesh = *scene->mMeshes[instance.mesh];
     // Points and lines have no faces to draw or pick.
     for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
       const aiFace& face = mesh.mFaces[f];
       if (face.mNumIndices != 3) continue;
-      for (unsigned k = 0; k < 3; ++k) data.indices.push_back(base + face.mIndices[k]);
+      const std::uint32_t corners[3] = {base + face.mIndices[0], base + face.mIndices[1], base + face.mIndices[2]};
+      out.Put(corners);
     }
+    base += mesh.mNumVertices;
   }
-  if (data.indices.empty()) return Fail("it has no faces");
-  if (!WriteModelWire(STDOUT_FILENO, data)) return Fail("its triangles could not be handed on");
+  if (!out.Flush()) return Fail("its triangles could not be handed on");
   return 0;
 }
 

@@ -93,66 +93,91 @@ std::optional<TModelRayHit> BruteForceRayHit(const TModelData& data, const TMode
 TModelBvh::TModelBvh(const TModelData& data) : data_(data) {
   const auto faces = static_cast<std::uint32_t>(data.FaceCount());
   if (faces == 0) return;
-  faces_.resize(faces);
-  std::vector<float> centroids(3 * std::size_t(faces));
+  // Each face's box and centre beside it, partitioned with it: the build
+  // reads them in order instead of fetching three vertices by index.
+  struct TRef {
+    TBox box;
+    float centre[3];
+    std::uint32_t face;
+  };
+  std::vector<TRef> refs(faces);
   for (std::uint32_t f = 0; f < faces; ++f) {
-    faces_[f] = f;
-    for (int k = 0; k < 3; ++k)
-      centroids[3 * std::size_t(f) + k] =
-          (Vertex(data, f, 0)[k] + Vertex(data, f, 1)[k] + Vertex(data, f, 2)[k]) * (1.0f / 3.0f);
+    TRef& r = refs[f];
+    r.box = FaceBox(data, f);
+    r.face = f;
+    for (int k = 0; k < 3; ++k) r.centre[k] = 0.5f * (r.box.min[k] + r.box.max[k]);
   }
+  // The bounds of refs[first, first + count): of the faces and of their centres.
+  const auto measure = [&refs](std::uint32_t first, std::uint32_t count, TBox& bounds, TBox& centres) {
+    bounds = centres = TBox();
+    for (std::uint32_t i = first; i < first + count; ++i) {
+      bounds.Grow(refs[i].box);
+      centres.Grow(refs[i].centre);
+    }
+  };
   nodes_.reserve(2 * std::size_t(faces) / kLeafFaces + 1);
   nodes_.push_back({{}, {}, 0, faces});
 
+  // Each task's bounds come from its parent's bins, so a node costs one pass over its faces.
   struct TTask {
     std::uint32_t node;
     int depth;
+    TBox bounds, centres;
   };
-  std::vector<TTask> tasks{{0, 0}};
+  std::vector<TTask> tasks(1, TTask{0, 0, {}, {}});
+  measure(0, faces, tasks[0].bounds, tasks[0].centres);
   while (!tasks.empty()) {
     const TTask task = tasks.back();
     tasks.pop_back();
-    const std::uint32_t first = nodes_[task.node].first;
-    const std::uint32_t count = nodes_[task.node].count;
-    TBox bounds, centres;
-    for (std::uint32_t i = first; i < first + count; ++i) {
-      bounds.Grow(FaceBox(data, faces_[i]));
-      centres.Grow(&centroids[3 * std::size_t(faces_[i])]);
-    }
-    std::copy(bounds.min, bounds.min + 3, nodes_[task.node].min);
-    std::copy(bounds.max, bounds.max + 3, nodes_[task.node].max);
+    TNode& node = nodes_[task.node];
+    std::copy(task.bounds.min, task.bounds.min + 3, node.min);
+    std::copy(task.bounds.max, task.bounds.max + 3, node.max);
+    const std::uint32_t first = node.first;
+    const std::uint32_t count = node.count;
     if (count <= kLeafFaces || task.depth >= kMaxDepth) continue;
 
-    // The cheapest split over the bins of each axis's centre extent.
-    int best_axis = -1, best_bin = 0;
-    float best_cost = bounds.Area() * float(count);
+    const TBox& centres = task.centres;
+    float scale[3];
     for (int axis = 0; axis < 3; ++axis) {
       const float extent = centres.max[axis] - centres.min[axis];
-      if (!(extent > 0.0f)) continue;
-      const float scale = kBins / extent;
-      TBox bin_box[kBins];
-      std::uint32_t bin_count[kBins] = {};
-      for (std::uint32_t i = first; i < first + count; ++i) {
-        const float c = centroids[3 * std::size_t(faces_[i]) + axis];
-        const int b = std::min(kBins - 1, static_cast<int>((c - centres.min[axis]) * scale));
-        ++bin_count[b];
-        bin_box[b].Grow(FaceBox(data, faces_[i]));
+      scale[axis] = extent > 0.0f ? kBins / extent : 0.0f;
+    }
+    const auto bin_of = [&](const TRef& r, int axis) {
+      return std::min(kBins - 1, static_cast<int>((r.centre[axis] - centres.min[axis]) * scale[axis]));
+    };
+    TBox bin_box[3][kBins], bin_centres[3][kBins];
+    std::uint32_t bin_count[3][kBins] = {};
+    for (std::uint32_t i = first; i < first + count; ++i) {
+      const TRef& r = refs[i];
+      for (int axis = 0; axis < 3; ++axis) {
+        if (scale[axis] == 0.0f) continue;
+        const int b = bin_of(r, axis);
+        ++bin_count[axis][b];
+        bin_box[axis][b].Grow(r.box);
+        bin_centres[axis][b].Grow(r.centre);
       }
+    }
+
+    // The cheapest split between bins over the three axes, if it beats a leaf.
+    int best_axis = -1, best_bin = 0;
+    float best_cost = task.bounds.Area() * float(count);
+    for (int axis = 0; axis < 3; ++axis) {
+      if (scale[axis] == 0.0f) continue;
       float right_area[kBins];
       std::uint32_t right_count[kBins];
       TBox grow;
       std::uint32_t n = 0;
       for (int b = kBins - 1; b > 0; --b) {
-        grow.Grow(bin_box[b]);
-        n += bin_count[b];
+        grow.Grow(bin_box[axis][b]);
+        n += bin_count[axis][b];
         right_area[b] = grow.Area();
         right_count[b] = n;
       }
       grow = TBox();
       n = 0;
       for (int b = 0; b < kBins - 1; ++b) {
-        grow.Grow(bin_box[b]);
-        n += bin_count[b];
+        grow.Grow(bin_box[axis][b]);
+        n += bin_count[axis][b];
         const float cost = grow.Area() * float(n) + right_area[b + 1] * float(right_count[b + 1]);
         if (n > 0 && right_count[b + 1] > 0 && cost < best_cost) {
           best_cost = cost;
@@ -162,16 +187,17 @@ TModelBvh::TModelBvh(const TModelData& data) : data_(data) {
       }
     }
 
-    std::uint32_t* begin = faces_.data() + first;
-    std::uint32_t* end = begin + count;
-    std::uint32_t* middle;
+    TRef* begin = refs.data() + first;
+    TRef* end = begin + count;
+    TRef* middle;
+    TTask left{0, task.depth + 1, {}, {}}, right{0, task.depth + 1, {}, {}};
     if (best_axis >= 0) {
-      const float scale = kBins / (centres.max[best_axis] - centres.min[best_axis]);
-      const float lo = centres.min[best_axis];
-      middle = std::partition(begin, end, [&](std::uint32_t f) {
-        const float c = centroids[3 * std::size_t(f) + best_axis];
-        return std::min(kBins - 1, static_cast<int>((c - lo) * scale)) <= best_bin;
-      });
+      middle = std::partition(begin, end, [&](const TRef& r) { return bin_of(r, best_axis) <= best_bin; });
+      for (int b = 0; b < kBins; ++b) {
+        TTask& side = b <= best_bin ? left : right;
+        side.bounds.Grow(bin_box[best_axis][b]);
+        side.centres.Grow(bin_centres[best_axis][b]);
+      }
     } else {
       // No split pays by area; a big leaf still halves, by the longest centre extent.
       if (count <= 4 * kLeafFaces) continue;
@@ -179,20 +205,25 @@ TModelBvh::TModelBvh(const TModelData& data) : data_(data) {
       for (int k = 1; k < 3; ++k)
         if (centres.max[k] - centres.min[k] > centres.max[axis] - centres.min[axis]) axis = k;
       middle = begin + count / 2;
-      std::nth_element(begin, middle, end, [&](std::uint32_t a, std::uint32_t b) {
-        return centroids[3 * std::size_t(a) + axis] < centroids[3 * std::size_t(b) + axis];
-      });
+      std::nth_element(begin, middle, end,
+                       [axis](const TRef& a, const TRef& b) { return a.centre[axis] < b.centre[axis]; });
+      measure(first, static_cast<std::uint32_t>(middle - begin), left.bounds, left.centres);
+      measure(first + static_cast<std::uint32_t>(middle - begin), static_cast<std::uint32_t>(end - middle),
+              right.bounds, right.centres);
     }
     const auto left_count = static_cast<std::uint32_t>(middle - begin);
-    const auto left = static_cast<std::uint32_t>(nodes_.size());
+    left.node = static_cast<std::uint32_t>(nodes_.size());
+    right.node = left.node + 1;
+    nodes_[task.node].first = left.node;
+    nodes_[task.node].count = 0;
     nodes_.push_back({{}, {}, first, left_count});
     nodes_.push_back({{}, {}, first + left_count, count - left_count});
-    nodes_[task.node].first = left;
-    nodes_[task.node].count = 0;
-    tasks.push_back({left, task.depth + 1});
-    tasks.push_back({left + 1, task.depth + 1});
+    tasks.push_back(left);
+    tasks.push_back(right);
   }
   nodes_.shrink_to_fit();
+  faces_.resize(faces);
+  for (std::uint32_t i = 0; i < faces; ++i) faces_[i] = refs[i].face;
 }
 
 std::optional<TModelRayHit> TModelBvh::Nearest(const TModelRay& ray) const {

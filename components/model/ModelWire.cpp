@@ -20,15 +20,21 @@ bool WriteAll(int fd, const void* bytes, std::size_t size) {
 
 }  // namespace
 
-bool WriteModelWire(int fd, const TModelData& data) {
-  TModelWireHeader header{};
-  std::memcpy(header.magic, kModelWireMagic, sizeof header.magic);
-  header.vertices = data.VertexCount();
-  header.indices = data.indices.size();
-  header.has_colours = data.HasColours() ? 1 : 0;
-  return WriteAll(fd, &header, sizeof header) &&
-         WriteAll(fd, data.positions.data(), data.positions.size() * sizeof(float)) &&
-         WriteAll(fd, data.normals.data(), data.normals.size() * sizeof(float)) &&
-         WriteAll(fd, data.colours.data(), data.colours.size()) &&
-         WriteAll(fd, data.indices.data(), data.indices.size() * sizeof(std::uint32_t));
+void TModelWireWriter::Put(const void* bytes, std::size_t size) {
+  const auto* p = static_cast<const char*>(bytes);
+  if (buffer_.size() + size > kBlock) {
+    ok_ = ok_ && WriteAll(fd_, buffer_.data(), buffer_.size());
+    buffer_.clear();
+  }
+  if (size > kBlock) {
+    ok_ = ok_ && WriteAll(fd_, p, size);
+    return;
+  }
+  buffer_.insert(buffer_.end(), p, p + size);
+}
+
+bool TModelWireWriter::Flush() {
+  ok_ = ok_ && WriteAll(fd_, buffer_.data(), buffer_.size());
+  buffer_.clear();
+  return ok_;
 }

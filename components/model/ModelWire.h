@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "components/model/ModelData.h"
 
@@ -25,5 +26,22 @@ inline std::uint64_t ModelWireBodyBytes(const TModelWireHeader& h) {
   return h.vertices * (2 * 3 * sizeof(float) + (h.has_colours ? 4 : 0)) + h.indices * sizeof(std::uint32_t);
 }
 
-// Writes `data` to `fd` whole; false on a write error.
-bool WriteModelWire(int fd, const TModelData& data);
+// Writes the wire to a file descriptor in large blocks, so that the parent
+// reads while the importer still converts, and neither holds a second copy.
+class TModelWireWriter {
+ public:
+  explicit TModelWireWriter(int fd) : fd_(fd) { buffer_.reserve(kBlock); }
+  void Put(const void* bytes, std::size_t size);
+  template <class T>
+  void Put(const T& value) {
+    Put(&value, sizeof value);
+  }
+  // Writes what is buffered; false when any write failed.
+  bool Flush();
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 16;
+  int fd_;
+  std::vector<char> buffer_;
+  bool ok_ = true;
+};
