@@ -1,10 +1,10 @@
 // Models: loading through the importer process against the importer's own
 // ReadFile, the hierarchy's build, picking at one and ten million triangles,
 // and the memory a model holds against its raw arrays. Needs no display.
-#include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
+#include <assimp/Importer.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -52,8 +52,9 @@ const TModelData& CachedSphere(std::size_t triangles) {
 
 // The sphere as a binary STL in the temporary folder, written once.
 std::string SphereStl(std::size_t triangles) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("oglmodel-bench-" + std::to_string(triangles) + "-normals.stl")).string();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("oglmodel-bench-" + std::to_string(triangles) + "-normals.stl"))
+                               .string();
   if (std::filesystem::exists(path)) return path;
   const TModelData& m = CachedSphere(triangles);
   std::ofstream out(path, std::ios::binary);
@@ -101,8 +102,8 @@ void BM_LoadAgainstReadFile(benchmark::State& state) {
     });
     const double b = Seconds([&] {
       Assimp::Importer importer;
-      const aiScene* scene = importer.ReadFile(
-          path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals);
+      const aiScene* scene = importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
+                                                         aiProcess_GenSmoothNormals);
       if (!scene) state.SkipWithError("ReadFile failed");
       benchmark::DoNotOptimize(scene);
     });

@@ -5,12 +5,12 @@
 // file that crashes, exhausts or hangs the importer costs this process only:
 // it limits its own address space and processor time before it reads. On
 // failure it writes one line, the reason, to its standard error and exits 3.
-#include <assimp/Importer.hpp>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <assimp/Importer.hpp>
 
 #include <cmath>
 #include <cstdio>

@@ -7,7 +7,8 @@ std::string ModelDataProblem(const TModelData& data) {
   const std::size_t vertices = data.VertexCount();
   if (data.positions.size() % 3 != 0 || data.normals.size() != data.positions.size())
     return "its vertex arrays disagree";
-  if (!data.colours.empty() && data.colours.size() != vertices * 4) return "its colour array disagrees with its vertices";
+  if (!data.colours.empty() && data.colours.size() != vertices * 4)
+    return "its colour array disagrees with its vertices";
   if (data.indices.size() % 3 != 0) return "its faces are not triangles";
   if (data.indices.empty()) return "it has no faces";
   for (const float v : data.positions)

@@ -18,10 +18,10 @@ struct TModelBounds {
 };
 
 struct TModelData {
-  std::vector<float> positions;       // 3 per vertex
-  std::vector<float> normals;         // 3 per vertex, unit length
-  std::vector<std::uint8_t> colours;  // 4 per vertex, or empty: the model's own colour
-  std::vector<std::uint32_t> indices; // 3 per face
+  std::vector<float> positions;        // 3 per vertex
+  std::vector<float> normals;          // 3 per vertex, unit length
+  std::vector<std::uint8_t> colours;   // 4 per vertex, or empty: the model's own colour
+  std::vector<std::uint32_t> indices;  // 3 per face
   TModelBounds bounds;
 
   std::size_t VertexCount() const { return positions.size() / 3; }
@@ -29,7 +29,8 @@ struct TModelData {
   bool HasColours() const { return !colours.empty(); }
   // The bytes the arrays hold, without the vectors' spare capacity.
   std::size_t ArrayBytes() const {
-    return (positions.size() + normals.size()) * sizeof(float) + colours.size() + indices.size() * sizeof(std::uint32_t);
+    return (positions.size() + normals.size()) * sizeof(float) + colours.size() +
+           indices.size() * sizeof(std::uint32_t);
   }
 };
 

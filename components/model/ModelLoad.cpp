@@ -239,7 +239,9 @@ std::string SignalName(int signal) {
     case SIGABRT:
     case SIGILL:
     case SIGFPE: return std::string("the importer crashed on it (") + sigabbrev_np(signal) + ")";
-    default: return std::string("the importer was stopped by a signal (") + std::string(sigabbrev_np(signal) ? sigabbrev_np(signal) : "?") + ")";
+    default:
+      return std::string("the importer was stopped by a signal (") +
+             std::string(sigabbrev_np(signal) ? sigabbrev_np(signal) : "?") + ")";
   }
 }
 

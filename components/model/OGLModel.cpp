@@ -35,8 +35,8 @@ TOGLModelPrivate::TOGLModelPrivate(TOGLModel& model)
   scale_->PutX(1.0f);
   scale_->PutY(1.0f);
   scale_->PutZ(1.0f);
-  for (TOGLVector* v : {static_cast<TOGLVector*>(position_.get()), static_cast<TOGLVector*>(rotation_.get()),
-                        scale_.get()})
+  for (TOGLVector* v :
+       {static_cast<TOGLVector*>(position_.get()), static_cast<TOGLVector*>(rotation_.get()), scale_.get()})
     v->OnSettingsChange = TNotifyEvent::Bind<&TOGLModelPrivate::PlacementChanged>(this);
 }
 
@@ -177,10 +177,10 @@ std::optional<TOGLModelHit> TOGLModel::FaceAt(const TOGLRay& ray) const {
   const std::optional<TModelRayHit> hit = d_->bvh_->Nearest(local);
   if (!hit) return std::nullopt;
   const double t = hit->t;
-  return TOGLModelHit{static_cast<int>(hit->face),
-                      {ray.origin.x + t * ray.direction.x, ray.origin.y + t * ray.direction.y,
-                       ray.origin.z + t * ray.direction.z},
-                      t};
+  return TOGLModelHit{
+      static_cast<int>(hit->face),
+      {ray.origin.x + t * ray.direction.x, ray.origin.y + t * ray.direction.y, ray.origin.z + t * ray.direction.z},
+      t};
 }
 
 void TOGLModel::Loaded() {

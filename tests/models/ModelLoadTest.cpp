@@ -49,24 +49,45 @@ std::string WriteGltf(const TScratchFolder& folder) {
 }
 
 const TFormatCase kFormats[] = {
-    {"ASCII STL", [](const TScratchFolder& f) { return f.Write("cube.stl", AsciiStl(CubeTriangles(0, 1))); }, 12,
-     0, {0, 0, 0}, {1, 1, 1}, false, {}},
+    {"ASCII STL",
+     [](const TScratchFolder& f) { return f.Write("cube.stl", AsciiStl(CubeTriangles(0, 1))); },
+     12,
+     0,
+     {0, 0, 0},
+     {1, 1, 1},
+     false,
+     {}},
     {"binary STL",
-     [](const TScratchFolder& f) { return f.Write("cube.stl", BinaryStl(CubeTriangles(-2, 3), 12)); }, 12, 0,
-     {-2, -2, -2}, {3, 3, 3}, false, {}},
+     [](const TScratchFolder& f) { return f.Write("cube.stl", BinaryStl(CubeTriangles(-2, 3), 12)); },
+     12,
+     0,
+     {-2, -2, -2},
+     {3, 3, 3},
+     false,
+     {}},
     {"OBJ, a pyramid of a quad and four triangles, no normals",
      [](const TScratchFolder& f) {
        return f.Write("pyramid.obj",
                       "v -1 0 -1\nv 1 0 -1\nv 1 0 1\nv -1 0 1\nv 0 2 0\n"
                       "f 1 2 3 4\nf 1 5 2\nf 2 5 3\nf 3 5 4\nf 4 5 1\n");
      },
-     6, 0, {-1, 0, -1}, {1, 2, 1}, false, {}},
+     6,
+     0,
+     {-1, 0, -1},
+     {1, 2, 1},
+     false,
+     {}},
     {"OBJ with a material file",
      [](const TScratchFolder& f) {
        f.Write("green.mtl", "newmtl leaf\nKd 0 1 0\n");
        return f.Write("leaf.obj", "mtllib green.mtl\nusemtl leaf\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
      },
-     1, 3, {0, 0, 0}, {1, 1, 0}, true, {0, 255, 0, 255}},
+     1,
+     3,
+     {0, 0, 0},
+     {1, 1, 0},
+     true,
+     {0, 255, 0, 255}},
     {"PLY (ASCII) with vertex colours",
      [](const TScratchFolder& f) {
        return f.Write("tri.ply",
@@ -75,14 +96,24 @@ const TFormatCase kFormats[] = {
                       "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
                       "0 0 0 255 0 0\n2 0 0 0 255 0\n0 4 0 0 0 255\n3 0 1 2\n");
      },
-     1, 3, {0, 0, 0}, {2, 4, 0}, true, {255, 0, 0, 255}},
+     1,
+     3,
+     {0, 0, 0},
+     {2, 4, 0},
+     true,
+     {255, 0, 0, 255}},
     {"OFF, a cube of quads",
      [](const TScratchFolder& f) {
        return f.Write("cube.off",
                       "OFF\n8 6 0\n-1 -1 -1\n1 -1 -1\n1 1 -1\n-1 1 -1\n-1 -1 1\n1 -1 1\n1 1 1\n-1 1 1\n"
                       "4 0 3 2 1\n4 4 5 6 7\n4 0 1 5 4\n4 2 3 7 6\n4 1 2 6 5\n4 0 4 7 3\n");
      },
-     12, 0, {-1, -1, -1}, {1, 1, 1}, false, {}},
+     12,
+     0,
+     {-1, -1, -1},
+     {1, 1, 1},
+     false,
+     {}},
     {"glTF 2 with a node transform and a material", WriteGltf, 1, 3, {10, 0, 0}, {11, 1, 0}, true, {255, 0, 0, 255}},
 };
 
@@ -167,9 +198,7 @@ std::string Wire(std::uint64_t vertices, std::uint64_t indices, const std::vecto
 }
 
 // Three vertices' positions and normals.
-std::vector<float> Triangle(float poison = 0.0f) {
-  return {0, 0, poison, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1};
-}
+std::vector<float> Triangle(float poison = 0.0f) { return {0, 0, poison, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1}; }
 
 struct THostileCase {
   const char* what;
@@ -222,13 +251,11 @@ const THostileCase kHostile[] = {
     {"an OFF that claims a billion vertices",
      [](const TScratchFolder& f, TFake&) { return f.Write("huge.off", "OFF\n1000000000 1 0\n0 0 0\n3 0 1 2\n"); }, ""},
     {"an OBJ face naming a vertex that does not exist",
-     [](const TScratchFolder& f, TFake&) { return f.Write("range.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 9\n"); },
-     ""},
+     [](const TScratchFolder& f, TFake&) { return f.Write("range.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 9\n"); }, ""},
     {"an OBJ with NaN coordinates",
      [](const TScratchFolder& f, TFake&) { return f.Write("nan.obj", "v 0 0 0\nv 1 0 0\nv nan 1 0\nf 1 2 3\n"); }, ""},
     {"an OBJ with infinite coordinates",
-     [](const TScratchFolder& f, TFake&) { return f.Write("inf.obj", "v 0 0 0\nv 1 0 0\nv 1e39 1 0\nf 1 2 3\n"); },
-     ""},
+     [](const TScratchFolder& f, TFake&) { return f.Write("inf.obj", "v 0 0 0\nv 1 0 0\nv 1e39 1 0\nf 1 2 3\n"); }, ""},
     {"text in no model format",
      [](const TScratchFolder& f, TFake&) { return f.Write("notes.txt", "nothing to see here\n"); }, ""},
     {"bytes that are no model under a model's name",
@@ -261,20 +288,27 @@ const THostileCase kHostile[] = {
      [](const TScratchFolder& f, TFake& fake) { return Sends(f, fake, Wire(1ull << 40, 3, {}, {})); },
      "claims more geometry than a file of its size can hold"},
     {"an importer that sends less than it announced",
-     [](const TScratchFolder& f, TFake& fake) { return Sends(f, fake, Wire(3, 3, Triangle(), {0, 1})); },
+     [](const TScratchFolder& f, TFake& fake) {
+       return Sends(f, fake, Wire(3, 3, Triangle(), {0, 1}));
+     },
      "less than it announced"},
     {"an importer that sends more than it announced",
-     [](const TScratchFolder& f, TFake& fake) { return Sends(f, fake, Wire(3, 3, Triangle(), {0, 1, 2, 0})); },
+     [](const TScratchFolder& f, TFake& fake) {
+       return Sends(f, fake, Wire(3, 3, Triangle(), {0, 1, 2, 0}));
+     },
      "more than it announced"},
     {"an importer that sends an index out of range",
-     [](const TScratchFolder& f, TFake& fake) { return Sends(f, fake, Wire(3, 3, Triangle(), {0, 1, 3})); },
+     [](const TScratchFolder& f, TFake& fake) {
+       return Sends(f, fake, Wire(3, 3, Triangle(), {0, 1, 3}));
+     },
      "a face names a vertex that does not exist"},
     {"an importer that sends a NaN",
-     [](const TScratchFolder& f, TFake& fake) { return Sends(f, fake, Wire(3, 3, Triangle(NAN), {0, 1, 2})); },
+     [](const TScratchFolder& f, TFake& fake) {
+       return Sends(f, fake, Wire(3, 3, Triangle(NAN), {0, 1, 2}));
+     },
      "not a finite number"},
     {"an importer that sends something else",
-     [](const TScratchFolder& f, TFake& fake) { return Sends(f, fake, std::string(64, 'x')); },
-     "not a model"},
+     [](const TScratchFolder& f, TFake& fake) { return Sends(f, fake, std::string(64, 'x')); }, "not a model"},
 };
 
 TEST(ModelLoad, EveryHostileFileOrImporterIsOneLineAndNoModel) {

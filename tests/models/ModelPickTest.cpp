@@ -89,9 +89,9 @@ TEST(ModelBvh, MissesWhatIsBehindOrBeside) {
   std::mt19937 random(1);
   const TModelData mesh = RandomMesh(100, random);
   const TModelBvh bvh(mesh);
-  EXPECT_FALSE(bvh.Nearest({{0, 0, 5}, {0, 0, 1}}));   // pointing away
-  EXPECT_FALSE(bvh.Nearest({{5, 5, 5}, {1, 0, 0}}));   // passing beside
-  EXPECT_FALSE(TModelBvh(TModelData{}).Nearest({}));   // nothing to meet
+  EXPECT_FALSE(bvh.Nearest({{0, 0, 5}, {0, 0, 1}}));  // pointing away
+  EXPECT_FALSE(bvh.Nearest({{5, 5, 5}, {1, 0, 0}}));  // passing beside
+  EXPECT_FALSE(TModelBvh(TModelData{}).Nearest({}));  // nothing to meet
 }
 
 // The cube [0, 1]^3 as a model file in a folder of its own.
