@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "components/OGLView.h"
-#include "components/model/ModelLoad.h"
 #include "components/model/OGLModelPrivate.h"
 
 namespace {
@@ -52,24 +51,20 @@ void TOGLModelPrivate::ReadIfReady() {
   if (!file_name_.empty() && !q_.IsLoading()) Read();
 }
 
-bool TOGLModelPrivate::Read() {
-  const std::string path = ResolvedPath();
-  TModelLoadResult result = LoadModelFile(path);
-  if (!result.model) {
-    error_ = ModelLoadMessage(path, result.reason);
+bool TOGLModelPrivate::Read() { return Adopt(ReadModelGeometry(ResolvedPath(), false)); }
+
+bool TOGLModelPrivate::Adopt(TModelGeometry geometry) {
+  if (!geometry.data) {
+    error_ = std::move(geometry.error);
     return false;
   }
-  Adopt(std::move(*result.model));
-  return true;
-}
-
-void TOGLModelPrivate::Adopt(TModelData data) {
   // The buffers go with the context current where there is one; otherwise with their context.
   drawing_.reset();
-  bvh_.reset();
-  data_ = std::make_unique<TModelData>(std::move(data));
+  bvh_ = std::move(geometry.bvh);
+  data_ = std::move(geometry.data);
   error_.clear();
   Changed();
+  return true;
 }
 
 TModelPlacement TOGLModelPrivate::Placement() const {

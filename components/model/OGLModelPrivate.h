@@ -9,6 +9,7 @@
 #include "components/model/ModelBvh.h"
 #include "components/model/ModelData.h"
 #include "components/model/ModelDraw.h"
+#include "components/model/ModelGeometry.h"
 #include "components/model/ModelTransform.h"
 
 class TOGLModelPrivate {
@@ -23,8 +24,9 @@ class TOGLModelPrivate {
   // Reads the file when there is one and the model is not loading.
   void ReadIfReady();
   bool Read();
-  // Takes a model read elsewhere (off the GUI thread, say) in place of the one it holds.
-  void Adopt(TModelData data);
+  // Takes a model read elsewhere (off the GUI thread, say) in place of the one
+  // it holds; a failed read only sets the error. On the model's thread.
+  bool Adopt(TModelGeometry geometry);
   TModelPlacement Placement() const;
   void Changed() { q_.OnChange(&q_); }
   void PlacementChanged(TObject* sender);

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <random>
+#include <thread>
 
 #include "components/OGLModel.h"
 #include "components/model/ModelBvh.h"
+#include "components/model/OGLModelPrivate.h"
 #include "platform/storedform/StoredForm.h"
 #include "tests/models/ModelFiles.h"
 
@@ -153,6 +155,29 @@ TEST(ModelComponent, PlacementMovesTheSphereAndThePicks) {
   ASSERT_TRUE(side);
   EXPECT_NEAR(side->point.x, 8.0, 1e-5);
   EXPECT_FALSE(model.FaceAt({{0.0, 5.0, 1.0}, {1.0, 0.0, 0.0}}));
+}
+
+// The asynchronous way: the file is read and made pickable on another thread,
+// and handed to the model on its own; a failure there changes nothing here.
+TEST(ModelComponent, AGeometryReadOnAnotherThreadIsAdoptedWhole) {
+  TCubeFile cube;
+  TOGLModel model(nullptr);
+  TModelGeometry good, bad;
+  std::thread reader([&] {
+    good = ReadModelGeometry((cube.folder.Path() / cube.name).string(), true);
+    bad = ReadModelGeometry((cube.folder.Path() / "none.stl").string(), true);
+  });
+  reader.join();
+  ASSERT_TRUE(good.data && good.bvh) << good.error;
+  const TModelBvh* built = good.bvh.get();
+  EXPECT_TRUE(TOGLModelPrivate::Of(model).Adopt(std::move(good)));
+  EXPECT_EQ(model.FaceCount(), 12);
+  EXPECT_TRUE(model.FaceAt({{0.5, 0.5, 5.0}, {0.0, 0.0, -1.0}}));
+  EXPECT_EQ(TOGLModelPrivate::Of(model).bvh_.get(), built) << "picked with the hierarchy built there";
+  EXPECT_FALSE(TOGLModelPrivate::Of(model).Adopt(std::move(bad)));
+  EXPECT_EQ(model.ErrorString(),
+            (cube.folder.Path() / "none.stl").string() + ": cannot read the model: No such file or directory");
+  EXPECT_EQ(model.FaceCount(), 12);
 }
 
 // A root that stores the components it owns.
