@@ -78,6 +78,11 @@ class OGL_EXPORT TOGLModel : public TComponent {
   const std::string& BaseFolder() const;
   void SetBaseFolder(const std::string& value);
   ///@}
+  /// The base folder that models made from now on, on this thread, start
+  /// with: a reader of description files sets it to the file's folder for
+  /// the read (and back to "" after), so the models it makes read their
+  /// files beside it.
+  static void SetDefaultBaseFolder(const std::string& folder);
   ///@{
   /// The view that draws the model. The model keeps a free notification with it.
   TOGLView* View() const;

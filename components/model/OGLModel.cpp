@@ -9,6 +9,8 @@
 
 namespace {
 
+thread_local std::string default_base_folder;
+
 TVec3f Coordinates(const TOGLVector& v) { return {v.X(), v.Y(), v.Z()}; }
 
 }  // namespace
@@ -28,6 +30,7 @@ DEFINE_CLASS_INFO(TOGLModel, TComponent,
 
 TOGLModelPrivate::TOGLModelPrivate(TOGLModel& model)
     : q_(model),
+      base_folder_(default_base_folder),
       position_(std::make_unique<TOGLPosition>()),
       rotation_(std::make_unique<TOGLRotation>()),
       scale_(std::make_unique<TOGLVector>()) {
@@ -87,6 +90,8 @@ void TOGLModel::SetFileName(const std::string& value) {
   d_->file_name_ = value;
   d_->ReadIfReady();
 }
+
+void TOGLModel::SetDefaultBaseFolder(const std::string& folder) { default_base_folder = folder; }
 
 const std::string& TOGLModel::BaseFolder() const { return d_->base_folder_; }
 

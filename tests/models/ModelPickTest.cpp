@@ -196,12 +196,15 @@ TEST(ModelComponent, ADescriptionMakesOneAndWritesItBack) {
   TCubeFile cube;
   TModelHost root(nullptr);
   root.SetName("Host");
-  ReadComponent("object Host: TModelHost\n  object Part: TOGLModel\n    FileName = '" +
-                    (cube.folder.Path() / cube.name).string() +
+  // As a reader of a description file in the cube's folder: the name is relative.
+  TOGLModel::SetDefaultBaseFolder(cube.folder.Path().string());
+  ReadComponent("object Host: TModelHost\n  object Part: TOGLModel\n    FileName = '" + cube.name +
                     "'\n    Visible = False\n    Position.Y = 2.0\n    Scale.X = 3.0\n    Color = clRed\n  end\nend\n",
                 root);
+  TOGLModel::SetDefaultBaseFolder("");
   auto* model = dynamic_cast<TOGLModel*>(root.FindComponent("Part"));
   ASSERT_TRUE(model);
+  EXPECT_EQ(model->BaseFolder(), cube.folder.Path().string());
   EXPECT_TRUE(model->IsLoaded()) << model->ErrorString();
   EXPECT_FALSE(model->Visible());
   EXPECT_EQ(model->Position()->Y(), 2.0f);
