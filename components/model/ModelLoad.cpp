@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 #include "components/model/ModelWire.h"
@@ -64,6 +65,21 @@ class TChild {
     }
     pid_ = -1;
     return status;
+  }
+  // Its wait status, killed first if it has not ended by `deadline` or the
+  // cancel (it may close its pipes and still not end).
+  int WaitUntil(TClock::time_point deadline, const std::atomic<bool>* cancel) {
+    int status = 0;
+    while (TClock::now() < deadline && !(cancel && cancel->load())) {
+      const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+      if (done == pid_ || (done < 0 && errno != EINTR)) {
+        pid_ = -1;
+        return status;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    Kill();
+    return Wait();
   }
 
  private:
@@ -284,8 +300,9 @@ TModelLoadResult TImport::Run(const std::string& path, std::uint64_t file_size) 
   err_write.Reset();
 
   const bool pumped = Pump(out_read.Get(), err_read.Get(), child);
-  const int status = child.Wait();
+  const int status = pumped ? child.WaitUntil(deadline_, options_.cancel) : child.Wait();
   if (!pumped) return {std::nullopt, reason_};
+  if (options_.cancel && options_.cancel->load()) return {std::nullopt, "the load was cancelled"};
   if (WIFSIGNALED(status)) return {std::nullopt, SignalName(WTERMSIG(status))};
   if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
     std::string line = complaint_.substr(0, complaint_.find('\n'));

@@ -80,7 +80,8 @@ TOGLModel::TOGLModel(TComponent* owner) : TComponent(owner), d_(std::make_unique
 
 TOGLModel::~TOGLModel() {
   BeginDestruction();
-  SetView(nullptr);
+  // Quietly: nobody is told of a change while the model goes.
+  if (d_->view_) RemoveFreeNotification(d_->view_);
 }
 
 const std::string& TOGLModel::FileName() const { return d_->file_name_; }

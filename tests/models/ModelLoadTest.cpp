@@ -328,10 +328,10 @@ TEST(ModelLoad, EveryHostileFileOrImporterIsOneLineAndNoModel) {
   }
 }
 
-// A hanging importer is killed when the load is cancelled, and reaped.
-TEST(ModelLoad, CancelKillsAHangingImporterAtOnce) {
+// Loads through a fake importer that runs `hang`, cancelled after 300 ms.
+void CancelsAt300Milliseconds(const char* hang) {
   TScratchFolder folder;
-  TFakeImporter fake(folder, "exec sleep 60");
+  TFakeImporter fake(folder, hang);
   std::atomic<bool> cancel{false};
   std::thread canceller([&cancel] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -348,6 +348,15 @@ TEST(ModelLoad, CancelKillsAHangingImporterAtOnce) {
   // No child is left behind.
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
+}
+
+// A hanging importer is killed when the load is cancelled, and reaped: one
+// that holds its pipes open, and one that closed them but does not end.
+TEST(ModelLoad, CancelKillsAHangingImporterAtOnce) {
+  for (const char* hang : {"exec sleep 60", "exec sleep 60 >&- 2>&-"}) {
+    SCOPED_TRACE(hang);
+    CancelsAt300Milliseconds(hang);
+  }
 }
 
 // Progress runs from its first report up to 1 for a model that arrives.
