@@ -125,6 +125,8 @@ class TImport {
   // close; false with the reason when the load must stop.
   bool Pump(int out, int err, TChild& child);
   bool Received(const char* bytes, std::size_t size);
+  // Where the next bytes of the arrays go; empty before the header and after the arrays.
+  TSink Room();
   bool Announce();
 
   const TModelLoadOptions& options_;
@@ -168,6 +170,16 @@ bool TImport::Announce() {
             {reinterpret_cast<char*>(data_.indices.data()), data_.indices.size() * sizeof(std::uint32_t)}};
   body_total_ = ModelWireBodyBytes(header_);
   return true;
+}
+
+TSink TImport::Room() {
+  if (header_got_ < sizeof header_) return {nullptr, 0};
+  while (sink_ < sinks_.size() && sink_got_ == sinks_[sink_].size) {
+    ++sink_;
+    sink_got_ = 0;
+  }
+  if (sink_ == sinks_.size()) return {nullptr, 0};
+  return {sinks_[sink_].data + sink_got_, sinks_[sink_].size - sink_got_};
 }
 
 bool TImport::Received(const char* bytes, std::size_t size) {
@@ -223,18 +235,23 @@ bool TImport::Pump(int out, int err, TChild& child) {
     }
     for (pollfd& p : fds) {
       if (p.fd < 0 || (p.revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
-      const ssize_t n = ::read(p.fd, buffer.data(), buffer.size());
+      // The arrays' bytes go straight where they belong; the header, and
+      // anything beyond the announced arrays, through the buffer.
+      TSink room = p.fd == out ? Room() : TSink{nullptr, 0};
+      const ssize_t n = room.data ? ::read(p.fd, room.data, room.size) : ::read(p.fd, buffer.data(), buffer.size());
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n <= 0) {
         p.fd = -1;
         continue;
       }
-      if (p.fd == err) {
+      if (room.data) {
+        sink_got_ += static_cast<std::size_t>(n);
+        body_got_ += static_cast<std::size_t>(n);
+      } else if (p.fd == err) {
         // Only the first line matters; the rest is not kept.
         if (complaint_.size() < 1024) complaint_.append(buffer.data(), std::min<std::size_t>(n, 1024));
         continue;
-      }
-      if (!Received(buffer.data(), static_cast<std::size_t>(n))) {
+      } else if (!Received(buffer.data(), static_cast<std::size_t>(n))) {
         child.Kill();
         return false;
       }
@@ -268,6 +285,8 @@ TModelLoadResult TImport::Run(const std::string& path, std::uint64_t file_size) 
   int err_pipe[2];
   if (::pipe2(out_pipe, O_CLOEXEC) != 0) return {std::nullopt, "no pipe to the importer: " + Errno(errno)};
   TFd out_read(out_pipe[0]), out_write(out_pipe[1]);
+  // A larger pipe: fewer turns between the two processes for a big model (may be refused; then the default).
+  ::fcntl(out_pipe[1], F_SETPIPE_SZ, 1 << 20);
   if (::pipe2(err_pipe, O_CLOEXEC) != 0) return {std::nullopt, "no pipe to the importer: " + Errno(errno)};
   TFd err_read(err_pipe[0]), err_write(err_pipe[1]);
 
