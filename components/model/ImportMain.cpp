@@ -8,6 +8,7 @@
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <assimp/Importer.hpp>
@@ -154,6 +155,10 @@ int Import(const char* path) {
   out.Put(header);
   for (const TInstance& instance : ordered) {
     const aiMesh& mesh = *scene->mMeshes[instance.mesh];
+    if (instance.transform.IsIdentity()) {
+      out.Put(mesh.mVertices, sizeof(aiVector3D) * mesh.mNumVertices);
+      continue;
+    }
     for (unsigned v = 0; v < mesh.mNumVertices; ++v) out.Put(instance.transform * mesh.mVertices[v]);
   }
   for (const TInstance& instance : ordered) {
@@ -212,6 +217,11 @@ int main(int argc, char** argv) {
   if (!Limit(RLIMIT_AS, memory)) return Fail("the importer's memory could not be limited");
 #endif
   if (!Limit(RLIMIT_CPU, cpu) || !Limit(RLIMIT_CORE, 0)) return Fail("the importer's time could not be limited");
+  // The importer allocates and frees large arrays step after step: from the
+  // heap, kept, each step reuses the pages the last one touched instead of
+  // faulting in fresh ones.
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   try {
     return Import(argv[3]);
   } catch (const std::bad_alloc&) {

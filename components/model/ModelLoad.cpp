@@ -309,8 +309,20 @@ TModelLoadResult TImport::Run(const std::string& path, std::uint64_t file_size) 
   const std::string cpu = std::to_string(CpuSeconds(file_size));
   char* argv[] = {const_cast<char*>(importer.c_str()), const_cast<char*>(memory.c_str()),
                   const_cast<char*>(cpu.c_str()), const_cast<char*>(path.c_str()), nullptr};
+  // The importer's heap in transparent huge pages where the system grants
+  // them on request: a fresh process faults in every page it touches, and a
+  // big model touches hundreds of megabytes.
+  std::vector<char*> environment;
+  bool tuned = false;
+  for (char** e = environ; *e; ++e) {
+    tuned = tuned || std::strncmp(*e, "GLIBC_TUNABLES=", 15) == 0;
+    environment.push_back(*e);
+  }
+  static char huge_pages[] = "GLIBC_TUNABLES=glibc.malloc.hugetlb=1";
+  if (!tuned) environment.push_back(huge_pages);
+  environment.push_back(nullptr);
   pid_t pid = -1;
-  const int spawned = ::posix_spawn(&pid, importer.c_str(), &actions, &attributes, argv, environ);
+  const int spawned = ::posix_spawn(&pid, importer.c_str(), &actions, &attributes, argv, environment.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) return {std::nullopt, "the importer could not be started: " + Errno(spawned)};
