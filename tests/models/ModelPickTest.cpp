@@ -8,6 +8,7 @@
 
 #include "components/OGLModel.h"
 #include "components/model/ModelBvh.h"
+#include "components/model/ModelRay.h"
 #include "components/model/OGLModelPrivate.h"
 #include "platform/storedform/StoredForm.h"
 #include "tests/models/ModelFiles.h"
@@ -178,6 +179,36 @@ TEST(ModelComponent, AGeometryReadOnAnotherThreadIsAdoptedWhole) {
   EXPECT_EQ(model.ErrorString(),
             (cube.folder.Path() / "none.stl").string() + ": cannot read the model: No such file or directory");
   EXPECT_EQ(model.FaceCount(), 12);
+}
+
+// The ray through a view's centre pixel goes through the point the camera is
+// aimed at (the navigation's aim, the view's convention), and picks the face
+// of the model there.
+TEST(ModelComponent, TheCentrePixelsRayGoesWhereTheCameraAimsAndPicksTheFaceThere) {
+  const TPoint3D target{0.5, 0.5, 0.5};
+  const auto orbit = navigation::AimAt({3.0, 4.0, 10.0}, target);
+  ASSERT_TRUE(orbit);
+  TRayCamera camera;
+  camera.eye = navigation::PoseOf(*orbit);
+  camera.aspect = 301.0 / 201.0;
+  camera.width = 301;  // odd sizes: a pixel's centre is the viewport's
+  camera.height = 201;
+  const auto ray = RayThroughPixel(camera, 150, 100);
+  ASSERT_TRUE(ray);
+  // The target's distance from the ray's line.
+  const TPoint3D d = ray->direction, o = ray->origin;
+  const TPoint3D w{target.x - o.x, target.y - o.y, target.z - o.z};
+  const TPoint3D c{w.y * d.z - w.z * d.y, w.z * d.x - w.x * d.z, w.x * d.y - w.y * d.x};
+  EXPECT_NEAR(std::hypot(c.x, c.y, c.z) / std::hypot(d.x, d.y, d.z), 0.0, 1e-4);
+
+  TCubeFile cube;
+  TOGLModel model(nullptr);
+  model.SetFileName((cube.folder.Path() / cube.name).string());
+  const auto hit = model.FaceAt(*ray);
+  ASSERT_TRUE(hit);
+  EXPECT_TRUE(hit->face == 2 || hit->face == 3) << "the top, which faces the camera: " << hit->face;
+  EXPECT_NEAR(hit->point.z, 1.0, 1e-5);
+  EXPECT_FALSE(RayThroughPixel(TRayCamera{camera.eye, 45.0, 1.0, 0.0, 10.0, 10, 10}, 0, 0)) << "no near plane";
 }
 
 // A root that stores the components it owns.
