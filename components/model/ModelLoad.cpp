@@ -280,7 +280,7 @@ std::string SignalName(int signal) {
 
 TModelLoadResult TImport::Run(const std::string& path, std::uint64_t file_size) {
   const std::string importer = ModelImporterPath();
-  if (importer.empty()) return {std::nullopt, "the importer program is not installed"};
+  if (importer.empty()) return {std::nullopt, "the importer program is not installed (OGL_MODEL_IMPORTER names one)"};
   int out_pipe[2];
   int err_pipe[2];
   if (::pipe2(out_pipe, O_CLOEXEC) != 0) return {std::nullopt, "no pipe to the importer: " + Errno(errno)};
@@ -352,9 +352,7 @@ TModelLoadResult TImport::Run(const std::string& path, std::uint64_t file_size) 
 
 std::string ModelImporterPath() {
   if (const char* overridden = std::getenv("OGL_MODEL_IMPORTER"); overridden && *overridden) return overridden;
-  if (std::string installed = InstalledImporter(); !installed.empty()) return installed;
-  if (::access(OGL_MODEL_IMPORTER_BUILD_PATH, X_OK) == 0) return OGL_MODEL_IMPORTER_BUILD_PATH;
-  return {};
+  return InstalledImporter();
 }
 
 std::string ModelLoadMessage(const std::string& path, const std::string& reason) {

@@ -38,5 +38,5 @@ TModelLoadResult LoadModelFile(const std::string& path, const TModelLoadOptions&
 std::string ModelLoadMessage(const std::string& path, const std::string& reason);
 
 // The importer program: $OGL_MODEL_IMPORTER when set, else the one installed
-// beside the library, else the one of the build tree.
+// beside the library (or beside a program that links it statically).
 std::string ModelImporterPath();
