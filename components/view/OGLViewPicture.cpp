@@ -88,6 +88,10 @@ QImage TOGLView::RenderImage(QSize size, const std::function<void(int done, int 
     return fail("no picture of " + std::to_string(size.width()) + "x" + std::to_string(size.height()) + " pixels");
   }
   if (IsDesigning() || !HasContext()) return fail("no picture: the view has no OpenGL context");
+  // A window not yet shown has had no size from its container: its buffer
+  // takes the client size before it is bound, as for a captured frame.
+  const QSize client(ClientWidth(), ClientHeight());
+  if (DCHandle()->size() != client) DCHandle()->resize(client);
   // A new context is told of first, as before a frame.
   d_->PrepareScene();
   const TOGLViewPrivate::TBoundFrame bound(*d_);
@@ -107,9 +111,6 @@ QImage TOGLView::RenderImage(QSize size, const std::function<void(int done, int 
     {
       const TPictureScope scope(*d_, size, scale);
       d_->picture->own_buffer = true;
-      // A window not yet shown has had no size from its container.
-      const QSize client(ClientWidth(), ClientHeight());
-      if (DCHandle() && DCHandle()->size() != client) DCHandle()->resize(client);
       glViewport(0, 0, size.width(), size.height());
       struct TCaptureScope {
         TOGLViewPrivate& d;
