@@ -27,8 +27,7 @@ void EnableIf(GLenum capability, bool on) {
 
 }  // namespace
 
-TOGLViewPrivate::TBoundFrame::TBoundFrame(TOGLViewPrivate& d)
-    : d_(d), was_in_frame_(d.in_frame), binds_(!d.picture) {
+TOGLViewPrivate::TBoundFrame::TBoundFrame(TOGLViewPrivate& d) : d_(d), was_in_frame_(d.in_frame), binds_(!d.picture) {
   if (binds_) d_.q.MakeCurrent(true);
   d_.in_frame = true;
 }

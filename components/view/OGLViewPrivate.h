@@ -105,9 +105,9 @@ class TOGLViewPrivate {
   // --- Pictures (OGLViewPicture.cpp): while RenderImage draws, the frames go
   // into its framebuffer object, part by part, and nothing reaches the screen.
   struct TPicture {
-    QSize full;     ///< the whole picture, device pixels
-    QRect part;     ///< the part drawn now, from the picture's top left
-    double scale;   ///< the picture's height over the drawable's
+    QSize full;               ///< the whole picture, device pixels
+    QRect part;               ///< the part drawn now, from the picture's top left
+    double scale;             ///< the picture's height over the drawable's
     bool own_buffer = false;  ///< drawn in the surface's back buffer, read, never swapped
   };
   /// Loads the projection of the picture's part now drawn (the viewport is set already).

@@ -267,6 +267,9 @@ TEST(OglformRender, LargePicturesShowProgressOnATerminal) {
   const QString png = dir.filePath("wide.png");
   const QString command = QString("'%1' render --size 9000x20 '%2' '%3'").arg(OGLFORM_PATH, DEMO_DESCRIPTION, png);
   QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("LSAN_OPTIONS", "detect_leaks=0");  // as for every run of the tool here (RunOglform.h)
+  p.setProcessEnvironment(env);
   p.start("script", {"-qec", command, "/dev/null"});
   ASSERT_TRUE(p.waitForFinished(120000));
   const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());

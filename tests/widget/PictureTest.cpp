@@ -74,7 +74,9 @@ std::string DifferingPixels(const QImage& a, const QImage& b) {
     for (int x = 0; x < ra.width(); ++x) {
       if (ra.pixel(x, y) == rb.pixel(x, y)) continue;
       if (count++ == 0) {
-        first = " first at " + std::to_string(x) + "," + std::to_string(y) + ": " + QString::number(ra.pixel(x, y), 16).toStdString() + " against " + QString::number(rb.pixel(x, y), 16).toStdString();
+        first = " first at " + std::to_string(x) + "," + std::to_string(y) + ": " +
+                QString::number(ra.pixel(x, y), 16).toStdString() + " against " +
+                QString::number(rb.pixel(x, y), 16).toStdString();
       }
     }
   }
@@ -235,8 +237,10 @@ TEST_F(Pictures, SaveInTheFormatOfTheExtensionWholeOrNotAtAll) {
     EXPECT_EQ(reader.format(), c.format);
     const QImage read = reader.read();
     ASSERT_EQ(read.size(), QSize(90, 70));
-    if (c.exact) EXPECT_EQ(Rgb32(read), reference);
-    else EXPECT_GE(Psnr(read, reference), 25.0);
+    if (c.exact)
+      EXPECT_EQ(Rgb32(read), reference);
+    else
+      EXPECT_GE(Psnr(read, reference), 25.0);
   }
   // Of the widget's own size by default.
   ASSERT_TRUE(widget.saveImage(dir.filePath("own.png")));
@@ -249,9 +253,9 @@ TEST_F(Pictures, SaveInTheFormatOfTheExtensionWholeOrNotAtAll) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray old = file.readAll();
   file.close();
-  for (const auto& [path, size] : {std::pair{dir.filePath("kept.xyz"), QSize(5, 5)},
-                                   std::pair{dir.filePath("no/such/dir/a.png"), QSize(5, 5)},
-                                   std::pair{kept, QSize(2000000, 2000000)}, std::pair{kept, QSize(0, 3)}}) {
+  for (const auto& [path, size] :
+       {std::pair{dir.filePath("kept.xyz"), QSize(5, 5)}, std::pair{dir.filePath("no/such/dir/a.png"), QSize(5, 5)},
+        std::pair{kept, QSize(2000000, 2000000)}, std::pair{kept, QSize(0, 3)}}) {
     SCOPED_TRACE(path.toStdString());
     EXPECT_FALSE(widget.saveImage(path, size));
     const QString error = widget.errorString();

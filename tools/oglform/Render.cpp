@@ -138,8 +138,7 @@ int RenderViews(const std::string& file, const std::string& data, const std::str
                         " drew nothing (no OpenGL context, or none that draws a view of its size)");
     } else {
       const QSize picture = PictureSize(view, size);
-      if (picture.isEmpty())
-        throw Exception(file + ": view " + view.Name() + " has no pixels to draw at that scale");
+      if (picture.isEmpty()) throw Exception(file + ": view " + view.Name() + " has no pixels to draw at that scale");
       TProgressBar bar(std::max(picture.width(), picture.height()) > kProgressFrom && isatty(STDERR_FILENO));
       frame = view.RenderImage(picture, [&](int done, int total) { bar.Show(done, total); });
       if (frame.isNull()) throw Exception(file + ": view " + view.Name() + ": " + view.RenderProblem());

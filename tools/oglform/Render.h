@@ -25,5 +25,4 @@ std::optional<double> ParseRenderScale(const std::string& text);
 // and writes the picture of each view it holds (see kRenderHelp for the file
 // names), at `size`. Needs the application object of a display. Returns the
 // exit status.
-int RenderViews(const std::string& file, const std::string& data, const std::string& out,
-                const TRenderSize& size = {});
+int RenderViews(const std::string& file, const std::string& data, const std::string& out, const TRenderSize& size = {});
