@@ -117,13 +117,21 @@ class Pictures : public testing::Test {
 TEST_F(Pictures, AtTheWidgetsSizeEqualTheFrameAndLeaveTheNextFrameUnchanged) {
   const QImage before = widget.grabFrame();
   ASSERT_FALSE(before.isNull());
+  // Picking answers for the screen's frame, not for a picture's camera.
+  QPoint on_quad;
+  const QImage frame = Rgb32(before);
+  for (int x = 0; x < frame.width() && on_quad.isNull(); ++x)
+    if (frame.pixel(x, frame.height() / 2) != qRgb(20, 30, 60)) on_quad = QPoint(x + 2, frame.height() / 2);
+  const std::optional<QVector3D> point = widget.worldPointAt(on_quad);
+  ASSERT_TRUE(point.has_value());
   const QImage picture = widget.renderImage(DeviceSize());
   ASSERT_EQ(picture.size(), DeviceSize());
   EXPECT_EQ(picture.format(), QImage::Format_RGBX8888);
   EXPECT_EQ(Rgb32(picture), Rgb32(before)) << "the picture is not the frame: " << DifferingPixels(picture, before);
   // Larger ones in between change nothing of what the screen shows next.
-  ASSERT_FALSE(widget.renderImage(DeviceSize() * 3).isNull());
   ASSERT_FALSE(widget.renderImage(QSize(37, 211)).isNull());
+  ASSERT_FALSE(widget.renderImage(DeviceSize() * 3).isNull());  // last: its wider points and lines would show
+  EXPECT_EQ(widget.worldPointAt(on_quad), point);
   EXPECT_EQ(Rgb32(widget.grabFrame()), Rgb32(before)) << "the next frame changed";
   EXPECT_EQ(widget.view()->PictureScale(), 1.0);
   EXPECT_FALSE(widget.isVisible());
