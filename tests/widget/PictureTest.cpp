@@ -118,10 +118,11 @@ TEST_F(Pictures, AtTheWidgetsSizeEqualTheFrameAndLeaveTheNextFrameUnchanged) {
   const QImage before = widget.grabFrame();
   ASSERT_FALSE(before.isNull());
   // Picking answers for the screen's frame, not for a picture's camera.
-  QPoint on_quad;
+  QPoint on_quad;  // logical pixels, a little inside the first drawn one on the middle row
   const QImage frame = Rgb32(before);
   for (int x = 0; x < frame.width() && on_quad.isNull(); ++x)
-    if (frame.pixel(x, frame.height() / 2) != qRgb(20, 30, 60)) on_quad = QPoint(x + 2, frame.height() / 2);
+    if (frame.pixel(x, frame.height() / 2) != qRgb(20, 30, 60))
+      on_quad = (QPointF(x + 4, frame.height() / 2) / before.devicePixelRatio()).toPoint();
   const std::optional<QVector3D> point = widget.worldPointAt(on_quad);
   ASSERT_TRUE(point.has_value());
   const QImage picture = widget.renderImage(DeviceSize());
