@@ -217,6 +217,24 @@ TEST_F(Pictures, BeyondTheLargestViewportAreDrawnInPartsWithoutSeams) {
     for (int x = left; x <= right; ++x) ASSERT_EQ(picture.pixel(x, y) & 0xffffff, 0xffffffu) << x << "," << y;
 }
 
+// A multisampled surface gives multisampled pictures, resolved before they
+// are read, as the frame on screen is (with no display too, where the frame
+// read back once gave one sample a pixel).
+TEST(PicturesMultisampled, ResolveTheirSamplesLikeTheScreen) {
+  OGLViewWidget widget;
+  widget.setSamples(4);
+  TScene scene(widget);
+  const QImage frame = widget.grabFrame();
+  ASSERT_FALSE(frame.isNull());
+  if (widget.format().samples() < 2) GTEST_SKIP() << "no multisampled surface here";
+  EXPECT_EQ(Rgb32(widget.renderImage(frame.size())), Rgb32(frame));
+  const QImage big = widget.renderImage(frame.size() * 2);
+  ASSERT_EQ(big.size(), frame.size() * 2);
+  const QImage down = Rgb32(big).scaled(frame.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  EXPECT_GE(Psnr(down, frame), 30.0);
+  KeepGLDriverLoaded();
+}
+
 TEST_F(Pictures, InsideTheFrameAreRefused) {
   QImage inside(1, 1, QImage::Format_RGB32);
   QObject::connect(&widget, &OGLViewWidget::paintScene, [&] { inside = widget.renderImage(QSize(8, 8)); });
