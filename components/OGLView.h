@@ -21,8 +21,10 @@
 #include <QSurfaceFormat>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "components/OGLCam.h"
@@ -229,6 +231,29 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   /// Whatever the paint code throws, the frame leaves the context unbound and
   /// GL's selection mode, and the exception goes on to the caller.
   QImage CaptureFrame();
+
+  /// --- Pictures (OGLViewPicture.cpp). The current scene, camera and settings
+  /// drawn at `size` device pixels, offscreen: the vertical field of view is
+  /// the camera's, the aspect that of `size`, as a larger view would show it.
+  /// At the view's own size it is the frame on screen, pixel for pixel. A
+  /// picture beyond the driver's largest framebuffer is drawn in tiles, each
+  /// running the frame (OnPaint too) with that part's projection. The axis
+  /// cross's lines and the default point size and line width grow with
+  /// PictureScale(), so the picture looks like the screen, only sharper.
+  /// Nothing reaches the screen, and the next frame there is the one it would
+  /// have been. `progress`, when given, hears after each tile (tiles done, of
+  /// how many). Null, with the reason in RenderProblem() and one warning, for
+  /// an empty size, a view with no context (before its window exists), a
+  /// context without framebuffer objects, or a picture too large for the
+  /// driver or the machine's memory; inside a frame it is null as CaptureFrame
+  /// is there. The image is RGBX8888, its top row the top of the picture.
+  QImage RenderImage(QSize size, const std::function<void(int done, int total)>& progress = {});
+  /// Why the last RenderImage gave a null image, in one line; empty after one that drew.
+  const std::string& RenderProblem() const;
+  /// While RenderImage draws, the picture's height over the view's drawable
+  /// height (device pixels), by which OnPaint may scale its own point sizes
+  /// and line widths; 1 in a frame on screen.
+  double PictureScale() const;
 
   /// Picking (OGLViewPick.cpp), at (x, y) of the client area in logical pixels.
   /// Both calls answer for the picture on screen: the last frame, with the

@@ -260,6 +260,27 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   Q_INVOKABLE QImage grabFrame();
 
   ///@{
+  /// Pictures at any size (OGLViewWidgetPicture.cpp). renderImage draws the
+  /// current scene, camera and settings at `size` device pixels offscreen, as
+  /// TOGLView::RenderImage does: the vertical field of view kept, the aspect
+  /// that of `size`, the axis cross's lines and the default point size and
+  /// line width scaled by size over the widget's device size, in tiles beyond
+  /// the driver's largest framebuffer. At the widget's device size it equals
+  /// grabFrame() pixel for pixel. It needs no shown widget and no display:
+  /// under Qt's offscreen platform it draws through surfaceless EGL. Nothing
+  /// changes on screen. Null in design mode, inside the frame, for an empty
+  /// size or one too large for the driver or the memory.
+  ///
+  /// saveImage writes such a picture (of the widget's device size when `size`
+  /// is empty) to `path` in the format its extension names (png, jpg/jpeg,
+  /// tif/tiff, webp, bmp ... as Qt's image plugins have them), whole or not at
+  /// all: on failure an existing file stays as it was, it returns false and
+  /// errorString() holds one line (unknown extension, no picture, cannot write).
+  Q_INVOKABLE QImage renderImage(const QSize& size);
+  Q_INVOKABLE bool saveImage(const QString& path, const QSize& size = {});
+  ///@}
+
+  ///@{
   /// The view's and the camera's settings as a stored description: binary
   /// when the file name ends in ".bin", text otherwise; reading takes either.
   /// On failure they return false and errorString() holds one line (with the

@@ -6,51 +6,58 @@
 #include <GL/gl.h>
 
 #include <QOpenGLContext>
-#include <QOpenGLExtraFunctions>
 #include <QWindow>
 #include <cmath>
+#include <optional>
 
 #include "components/OGLView.h"
+#include "components/figure/FramebufferApi.h"
 #include "components/view/OGLViewPrivate.h"
 
 namespace {
 
 // While it lives, reads come from a single-sampled copy of a multisampled
 // drawable: a read of the drawable itself gets one sample per pixel, not the
-// blend the swap shows.
+// blend the swap shows. The entry points come from whichever context is
+// current (Qt's, or the surfaceless one, which Qt does not know of).
 class TResolvedRead {
  public:
   TResolvedRead(int width, int height) {
     GLint sample_buffers = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sample_buffers);
-    QOpenGLContext* context = QOpenGLContext::currentContext();
-    if (sample_buffers == 0 || !context) return;
-    gl_ = context->extraFunctions();
-    gl_->glGenRenderbuffers(1, &color_);
-    gl_->glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    gl_->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    gl_->glGenFramebuffers(1, &copy_);
-    gl_->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy_);
-    gl_->glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-    gl_->glBindFramebuffer(GL_READ_FRAMEBUFFER, context->defaultFramebufferObject());
+    if (sample_buffers == 0) return;
+    api_ = TFramebufferApi::Resolve(nullptr);
+    if (!api_ || !api_->SeparateReadAndDraw()) {
+      api_.reset();
+      return;
+    }
+    const QOpenGLContext* context = QOpenGLContext::currentContext();
+    drawable_ = context ? context->defaultFramebufferObject() : 0;
+    api_->GenRenderbuffers(1, &color_);
+    api_->BindRenderbuffer(GL_RENDERBUFFER, color_);
+    api_->RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    api_->GenFramebuffers(1, &copy_);
+    api_->BindFramebuffer(GL_DRAW_FRAMEBUFFER, copy_);
+    api_->FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    api_->BindFramebuffer(GL_READ_FRAMEBUFFER, drawable_);
     glReadBuffer(GL_BACK);
-    gl_->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    gl_->glBindFramebuffer(GL_READ_FRAMEBUFFER, copy_);
+    api_->BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    api_->BindFramebuffer(GL_READ_FRAMEBUFFER, copy_);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
   }
   ~TResolvedRead() {
-    if (!gl_) return;
-    const GLuint drawable = QOpenGLContext::currentContext()->defaultFramebufferObject();
-    gl_->glBindFramebuffer(GL_FRAMEBUFFER, drawable);
-    gl_->glDeleteFramebuffers(1, &copy_);
-    gl_->glDeleteRenderbuffers(1, &color_);
+    if (!api_) return;
+    api_->BindFramebuffer(GL_FRAMEBUFFER, drawable_);
+    api_->DeleteFramebuffers(1, &copy_);
+    api_->DeleteRenderbuffers(1, &color_);
     glReadBuffer(GL_BACK);
   }
   TResolvedRead(const TResolvedRead&) = delete;
   TResolvedRead& operator=(const TResolvedRead&) = delete;
 
  private:
-  QOpenGLExtraFunctions* gl_ = nullptr;
+  std::optional<TFramebufferApi> api_;
+  GLuint drawable_ = 0;
   GLuint copy_ = 0;
   GLuint color_ = 0;
 };

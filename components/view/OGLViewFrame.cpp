@@ -5,6 +5,7 @@
 #include <GL/glu.h>
 
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -26,14 +27,14 @@ void EnableIf(GLenum capability, bool on) {
 
 }  // namespace
 
-TOGLViewPrivate::TBoundFrame::TBoundFrame(TOGLViewPrivate& d) : d_(d), was_in_frame_(d.in_frame) {
-  d_.q.MakeCurrent(true);
+TOGLViewPrivate::TBoundFrame::TBoundFrame(TOGLViewPrivate& d) : d_(d), was_in_frame_(d.in_frame), binds_(!d.picture) {
+  if (binds_) d_.q.MakeCurrent(true);
   d_.in_frame = true;
 }
 
 TOGLViewPrivate::TBoundFrame::~TBoundFrame() {
   d_.in_frame = was_in_frame_;
-  d_.q.MakeCurrent(false);
+  if (binds_) d_.q.MakeCurrent(false);
 }
 
 TOGLViewPrivate::TSelectionMode::TSelectionMode(TOGLViewPrivate& d) : d_(d) {
@@ -83,7 +84,8 @@ void TOGLView::RenderFrame() {
     glClearColor(background[0], background[1], background[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  if (!d_->pick) d_->frame_camera.valid = false;  // ApplyCamera takes the frame's camera
+  // ApplyCamera takes the frame's camera; a picture leaves the screen's alone.
+  if (!d_->pick && !d_->picture) d_->frame_camera.valid = false;
   if (camera_) {
     ApplyCamera();
 
@@ -136,6 +138,7 @@ void TOGLView::RenderFrame() {
     return;
   }
   if (d_->capture) d_->ReadCapture();
+  if (d_->picture) return;  // a picture is read, never shown
   d_->surface->SwapBuffers();
   d_->swapped = true;
 }
@@ -165,7 +168,8 @@ void TOGLView::ApplyCamera() {
   if (!camera_) return;
   // A pick draws the picture on screen: the camera and size of the last frame.
   const TFrameCamera frame = d_->pick && d_->pick_camera ? *d_->pick_camera : d_->CameraNow();
-  glViewport(0, 0, frame.width, frame.height);
+  // A picture's part has its viewport set by the tiling already.
+  if (!d_->picture) glViewport(0, 0, frame.width, frame.height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   // Picking narrows the view volume to one pixel, ahead of the whole camera.
@@ -174,7 +178,11 @@ void TOGLView::ApplyCamera() {
     gluPickMatrix(d_->pick->x, d_->pick->y, 1.0, 1.0, viewport);
   }
   // The camera's values are floats: their doubles give them back exactly.
-  gluPerspective(frame.view_angle, frame.aspect, frame.view_near, frame.view_far);
+  if (d_->picture) {
+    d_->LoadPictureProjection(frame);
+  } else {
+    gluPerspective(frame.view_angle, frame.aspect, frame.view_near, frame.view_far);
+  }
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   const TPoint3D& position = frame.eye.position;
@@ -184,7 +192,7 @@ void TOGLView::ApplyCamera() {
   glRotatef(static_cast<float>(rotation.z), 0.0f, 0.0f, 1.0f);
   glRotatef(static_cast<float>(rotation.x), 1.0f, 0.0f, 0.0f);
   glRotatef(static_cast<float>(rotation.y), 0.0f, 1.0f, 0.0f);
-  if (!d_->pick) d_->frame_camera = frame;
+  if (!d_->pick && !d_->picture) d_->frame_camera = frame;
 }
 
 void TOGLView::DrawCoordinates() {
@@ -194,14 +202,17 @@ void TOGLView::DrawCoordinates() {
   const TRGB z = Rgb(coordinates_->ColorZ());
   const float length = coordinates_->Length();
   glPushMatrix();
-  glLineWidth(1.0f);
+  // A picture larger than the screen's draws wider lines and longer dashes,
+  // so that it looks like the screen, only sharper.
+  const double scale = PictureScale();
+  glLineWidth(static_cast<float>(scale));
   glDisable(GL_LINE_STIPPLE);
   glBegin(GL_LINES);
   DrawAxes(length, x, y, z);
   glEnd();
   // The negative half dashed.
   glEnable(GL_LINE_STIPPLE);
-  glLineStipple(10, 0x5555);
+  glLineStipple(static_cast<GLint>(std::clamp(std::lround(10.0 * scale), 1L, 256L)), 0x5555);
   glBegin(GL_LINES);
   DrawAxes(-length, x, y, z);
   glEnd();

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "components/OGLNavigationMath.h"
@@ -69,6 +71,7 @@ class TOGLViewPrivate {
    private:
     TOGLViewPrivate& d_;
     bool was_in_frame_;
+    bool binds_;  ///< false inside a picture, which holds the binding for all its parts
   };
   /// GL's selection mode for a picking frame (none for another): entered
   /// with it, left with it whatever the paint code does.
@@ -98,6 +101,19 @@ class TOGLViewPrivate {
   /// Reads the back buffer into *capture; the frame runs it only while a capture waits.
   void ReadCapture();
   QImage* capture = nullptr;  ///< where CaptureFrame wants the frame, while it draws one
+
+  // --- Pictures (OGLViewPicture.cpp): while RenderImage draws, the frames go
+  // into its framebuffer object, part by part, and nothing reaches the screen.
+  struct TPicture {
+    QSize full;               ///< the whole picture, device pixels
+    QRect part;               ///< the part drawn now, from the picture's top left
+    double scale;             ///< the picture's height over the drawable's
+    bool own_buffer = false;  ///< drawn in the surface's back buffer, read, never swapped
+  };
+  /// Loads the projection of the picture's part now drawn (the viewport is set already).
+  void LoadPictureProjection(const TFrameCamera& frame) const;
+  std::optional<TPicture> picture;
+  std::string picture_problem;  ///< why the last RenderImage gave nothing
 
   // --- Picking (OGLViewPick.cpp)
   void BeginSelection();

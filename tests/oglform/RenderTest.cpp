@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -202,6 +203,13 @@ TEST(OglformRender, FailuresExitNonZeroWithAMessage) {
       {"unwritable output", {"render", DEMO_DESCRIPTION, dir.filePath("no/such/dir/x.png")}, 1, "cannot write"},
       {"one argument", {"render", no_view}, 2, "render takes FILE and OUT.png"},
       {"a view too wide to draw with no display", {"render", wide, dir.filePath("x.png")}, 1, "drew nothing", false},
+      {"an empty size", {"render", "--size", "0x3", no_view, dir.filePath("x.png")}, 2, "--size takes WxH"},
+      {"a size that is no size", {"render", "--size", "12x", no_view, dir.filePath("x.png")}, 2, "--size takes WxH"},
+      {"a size too large", {"render", "--size", "65537x2", no_view, dir.filePath("x.png")}, 2, "--size takes WxH"},
+      {"a scale of 0", {"render", "--scale", "0", no_view, dir.filePath("x.png")}, 2, "--scale takes"},
+      {"a scale that is no number", {"render", "--scale", "2x", no_view, dir.filePath("x.png")}, 2, "--scale takes"},
+      {"size and scale", {"render", "--size", "4x4", "--scale", "2", no_view, dir.filePath("x.png")}, 2, "not both"},
+      {"a size with no value", {"render", no_view, dir.filePath("x.png"), "--size"}, 2, "--size takes a value"},
   };
   for (const Case& c : cases) {
     const TRun run = Oglform(c.args, c.with_display);
@@ -212,6 +220,62 @@ TEST(OglformRender, FailuresExitNonZeroWithAMessage) {
     }
   }
   EXPECT_FALSE(QFile::exists(dir.filePath("x.png")));
+}
+
+// Pictures at a size of their own, on the test's X server and with no display
+// at all: exactly the size asked for, the view's own times the scale, and the
+// picture at the view's own size the frame itself.
+TEST(OglformRender, SizeAndScaleGivePicturesOfExactlyThatSize) {
+  QTemporaryDir dir;
+  const QString frame_png = dir.filePath("frame.png");
+  ASSERT_EQ(Oglform({"render", DEMO_DESCRIPTION, frame_png}).status, 0);
+  const QImage frame = QImage(frame_png).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(frame.isNull());
+  struct Case {
+    QStringList option;
+    QSize size;
+  };
+  const Case cases[] = {
+      {{"--size", "1x1"}, {1, 1}},
+      {{"--size", "3x5"}, {3, 5}},
+      {{"--size", "1001x17"}, {1001, 17}},
+      {{"--scale", "2"}, frame.size() * 2},
+      {{"--scale", "0.5"}, {(frame.width() + 1) / 2, (frame.height() + 1) / 2}},
+      {{"--size", QString("%1x%2").arg(frame.width()).arg(frame.height())}, frame.size()},
+  };
+  for (const bool with_display : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE((c.option.join(' ') + (with_display ? " on X" : " with no display")).toStdString());
+      const QString png = dir.filePath("sized.png");
+      QFile::remove(png);
+      const TRun run = Oglform(QStringList{"render"} + c.option + QStringList{DEMO_DESCRIPTION, png}, with_display);
+      ASSERT_EQ(run.status, 0) << run.err.toStdString();
+      EXPECT_EQ(run.err, "") << "no progress bar where standard error is no terminal";
+      const QImage picture = QImage(png).convertToFormat(QImage::Format_RGB32);
+      EXPECT_EQ(picture.size(), c.size);
+      if (c.size == frame.size()) {
+        EXPECT_EQ(picture, frame);
+      }
+    }
+  }
+}
+
+// Above 8192 pixels a side, on a terminal, the tiles are counted on standard error.
+TEST(OglformRender, LargePicturesShowProgressOnATerminal) {
+  if (QStandardPaths::findExecutable("script").isEmpty()) GTEST_SKIP() << "no script(1) to give a terminal";
+  QTemporaryDir dir;
+  const QString png = dir.filePath("wide.png");
+  const QString command = QString("'%1' render --size 9000x20 '%2' '%3'").arg(OGLFORM_PATH, DEMO_DESCRIPTION, png);
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("LSAN_OPTIONS", "detect_leaks=0");  // as for every run of the tool here (RunOglform.h)
+  p.setProcessEnvironment(env);
+  p.start("script", {"-qec", command, "/dev/null"});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+  EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains("3/3 tiles")) << out.toStdString();
+  EXPECT_EQ(QImage(png).size(), QSize(9000, 20));
 }
 
 }  // namespace

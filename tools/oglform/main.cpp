@@ -27,7 +27,8 @@ constexpr const char* kUsage =
     "  convert [--text|--binary] IN OUT\n"
     "                         convert IN to the other encoding\n"
     "  check [--write] FILE   exit 0 if FILE reads without error, else print the error and exit 1\n"
-    "  render FILE OUT.png    draw each view of FILE's root, hidden, and write its picture\n"
+    "  render [--size WxH|--scale K] FILE OUT.png\n"
+    "                         draw each view of FILE's root, hidden, and write its picture\n"
     "\n"
     "'oglform COMMAND --help' tells more about each command.\n"
     "\n"
@@ -134,9 +135,28 @@ int Convert(const std::vector<std::string>& args, const TStart& start) {
 }
 
 int Render(const std::vector<std::string>& args, const TStart& start) {
-  if (args.size() != 2) throw TUsageError{"render takes FILE and OUT.png"};
+  TRenderSize size;
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--size" || a == "--scale") {
+      if (i + 1 == args.size()) throw TUsageError{a + " takes a value"};
+      const std::string& value = args[++i];
+      if (a == "--size") {
+        size.Size = ParseRenderSize(value);
+        if (!size.Size) throw TUsageError{"--size takes WxH, 1 to 65536 pixels a side, not '" + value + "'"};
+      } else {
+        size.Scale = ParseRenderScale(value);
+        if (!size.Scale) throw TUsageError{"--scale takes a number above 0, at most 64, not '" + value + "'"};
+      }
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (size.Size && size.Scale) throw TUsageError{"render takes --size or --scale, not both"};
+  if (files.size() != 2) throw TUsageError{"render takes FILE and OUT.png"};
   start();
-  return RenderViews(args[0], ReadInput(args[0]), args[1]);
+  return RenderViews(files[0], ReadInput(files[0]), files[1], size);
 }
 
 }  // namespace

@@ -1,0 +1,151 @@
+// Pictures at any size: the view's frame drawn into framebuffer objects, in
+// tiles when the picture is larger than one, and read back. Nothing is drawn
+// into the surface's own buffers, and the GL state the frames change is put
+// back after, so the next frame on screen is the one it would have been.
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <QDebug>
+#include <QSurfaceFormat>
+#include <cmath>
+
+#include "components/OGLView.h"
+#include "components/figure/TiledRender.h"
+#include "components/view/OGLViewPrivate.h"
+
+namespace {
+
+// The depth buffer a picture takes: the surface's bits, as a framebuffer
+// object offers them, so that depth tests decide as they do on screen.
+int PictureDepthBits(const QSurfaceFormat& format) {
+  const int bits = format.depthBufferSize();
+  if (bits > 24) return 32;
+  if (bits > 16) return 24;
+  return bits > 0 ? 16 : 24;
+}
+
+// Puts back the GL state a picture's frames change (the attribute stacks),
+// and leaves the picture's state behind.
+class TPictureScope {
+ public:
+  TPictureScope(TOGLViewPrivate& d, QSize full, double scale) : d_(d) {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    d_.picture = TOGLViewPrivate::TPicture{full, QRect(QPoint(0, 0), full), scale};
+    // The sizes the paint code draws with unless it sets its own.
+    glPointSize(static_cast<float>(scale));
+    glLineWidth(static_cast<float>(scale));
+  }
+  ~TPictureScope() {
+    d_.picture.reset();
+    glPopClientAttrib();
+    glPopAttrib();
+  }
+  TPictureScope(const TPictureScope&) = delete;
+  TPictureScope& operator=(const TPictureScope&) = delete;
+
+ private:
+  TOGLViewPrivate& d_;
+};
+
+}  // namespace
+
+void TOGLViewPrivate::LoadPictureProjection(const TFrameCamera& frame) const {
+  const QSize full = picture->full;
+  // The vertical field of view of the screen, the aspect of the picture.
+  const double aspect = static_cast<double>(full.width()) / full.height();
+  if (picture->part == QRect(QPoint(0, 0), full)) {
+    // As a frame of that size on screen computes it, float aspect and all.
+    gluPerspective(frame.view_angle, static_cast<float>(aspect), frame.view_near, frame.view_far);
+    return;
+  }
+  // A part of a picture beyond the largest viewport: the whole frustum cut at
+  // the part's pixel edges (GL's rows count from the bottom).
+  const double top = frame.view_near * std::tan(frame.view_angle * M_PI / 360.0);
+  const double right = top * aspect;
+  const QRect& part = picture->part;
+  const double bottom_row = full.height() - (part.top() + part.height());
+  const auto across = [&](double x) { return -right + 2.0 * right * x / full.width(); };
+  const auto up = [&](double y) { return -top + 2.0 * top * y / full.height(); };
+  glFrustum(across(part.left()), across(part.left() + part.width()), up(bottom_row), up(bottom_row + part.height()),
+            frame.view_near, frame.view_far);
+}
+
+double TOGLView::PictureScale() const { return d_->picture ? d_->picture->scale : 1.0; }
+
+const std::string& TOGLView::RenderProblem() const { return d_->picture_problem; }
+
+QImage TOGLView::RenderImage(QSize size, const std::function<void(int done, int total)>& progress) {
+  // Inside a frame the picture's frames would draw over the half-drawn one.
+  if (d_->RefusedInFrame("RenderImage")) return QImage();
+  d_->picture_problem.clear();
+  const auto fail = [&](std::string problem) {
+    d_->picture_problem = std::move(problem);
+    qWarning("OGLView: %s", d_->picture_problem.c_str());
+    return QImage();
+  };
+  if (size.width() <= 0 || size.height() <= 0) {
+    return fail("no picture of " + std::to_string(size.width()) + "x" + std::to_string(size.height()) + " pixels");
+  }
+  if (IsDesigning() || !HasContext()) return fail("no picture: the view has no OpenGL context");
+  // A window not yet shown has had no size from its container: its buffer
+  // takes the client size before it is bound, as for a captured frame.
+  const QSize client(ClientWidth(), ClientHeight());
+  if (DCHandle()->size() != client) DCHandle()->resize(client);
+  // A new context is told of first, as before a frame.
+  d_->PrepareScene();
+  const TOGLViewPrivate::TBoundFrame bound(*d_);
+  if (!IsCurrent()) return fail("no picture: the view's OpenGL context does not bind");
+  const QSize drawable = d_->DrawableSize();
+  const double scale = drawable.height() > 0 ? static_cast<double>(size.height()) / drawable.height() : 1.0;
+  const int tile = LargestTile();
+  // At the view's own size, and where there are no framebuffer objects, the
+  // surface's back buffer: the frame drawn there is never swapped, and the
+  // next frame clears it. A framebuffer object would do too, but some drivers
+  // (Mesa's) rasterise a window's rows the other way up, and their rounding
+  // then differs from the screen's by a unit here and there.
+  if (size == drawable || tile <= 0) {
+    if (size.width() > drawable.width() || size.height() > drawable.height())
+      return fail("no picture larger than the view: the OpenGL context has no framebuffer objects");
+    QImage frame;
+    {
+      const TPictureScope scope(*d_, size, scale);
+      d_->picture->own_buffer = true;
+      glViewport(0, 0, size.width(), size.height());
+      struct TCaptureScope {
+        TOGLViewPrivate& d;
+        QImage* const outer;
+        ~TCaptureScope() { d.capture = outer; }
+      } capture{*d_, d_->capture};
+      d_->capture = &frame;
+      RenderFrame();
+    }
+    if (frame.isNull()) return fail("no picture: the view's frame drew nothing");
+    // The rows of the viewport: the bottom ones of the drawable.
+    if (frame.size() != size) frame = frame.copy(0, frame.height() - size.height(), size.width(), size.height());
+    frame.setDevicePixelRatio(1.0);
+    return frame.convertToFormat(QImage::Format_RGBX8888);
+  }
+
+  const QSurfaceFormat format = SurfaceFormat();
+  TTiledRenderOptions options;
+  options.Format.DepthBits = PictureDepthBits(format);
+  options.Format.Stencil = format.stencilBufferSize() > 0;
+  options.Format.Samples = format.samples() > 1 ? format.samples() : 0;
+  options.Progress = progress;
+  TTiledPicture picture;
+  {
+    const TPictureScope scope(*d_, size, scale);
+    picture = RenderTiled(
+        size, tile,
+        [&](const QRect& part) {
+          d_->picture->part = part;
+          RenderFrame();
+        },
+        options);
+  }
+  if (picture.Image.isNull()) return fail(picture.Problem);
+  // The screen shows no alpha, so neither does the picture.
+  picture.Image.reinterpretAsFormat(QImage::Format_RGBX8888);
+  return picture.Image;
+}
