@@ -105,6 +105,10 @@ class OGLViewWidgetPrivate {
   // After the navigation saw the release: a click emits, and selects.
   void ClickIfNotDragged(const QMouseEvent& event);
   void HoverLeft();
+  // A pick under the cursor at the next turn of the hover timer.
+  void ScheduleHover();
+  // After a swapped frame: a camera that moved under the resting cursor picks again.
+  void HoverAfterFrame();
   // The selection as `next` has it; false when the widget went in selectionChanged().
   bool Select(QList<QList<quint32>> next);
   void ShowHighlight();

@@ -50,6 +50,10 @@ bool OGLViewWidget::hoverPicking() const { return d_->selection.hover_picking; }
 void OGLViewWidget::setHoverPicking(bool value) {
   if (value == d_->selection.hover_picking) return;
   d_->selection.hover_picking = value;
+  if (value && !d_->selection.frames_watched) {
+    d_->selection.frames_watched = true;
+    connect(this, &OGLViewWidget::frameSwapped, this, [this] { d_->HoverAfterFrame(); });
+  }
   if (value && !hasMouseTracking()) {
     setMouseTracking(true);
     d_->selection.tracking_set = true;
@@ -135,24 +139,7 @@ bool OGLViewWidgetPrivate::SelectionMove(const QMouseEvent& event) {
     s.dragged = true;
   if (s.hover_picking && !designing) {
     s.hover_at = at;
-    if (!s.hover_timer_bound) {
-      s.hover_timer_bound = true;
-      s.hover_timer.setSingleShot(true);
-      s.hover_timer.callOnTimeout(&widget, [this] {
-            if (!selection.hover_at || !selection.hover_picking) return;
-            const QList<quint32> names = widget.objectAt(*selection.hover_at);
-            if (names == selection.hovered) return;
-            selection.hovered = names;
-            ShowHighlight();
-            Guarded([&] { emit widget.objectHovered(names); });
-          });
-    }
-    if (!s.hover_timer.isActive()) {
-      // One pick per display refresh at most, however fast the mouse reports.
-      const QScreen* screen = widget.screen();
-      const qreal hz = screen && screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
-      s.hover_timer.start(std::max(1, static_cast<int>(1000.0 / hz)));
-    }
+    ScheduleHover();
   }
   if (!s.banding) return false;
   if (s.dragged) {
@@ -165,6 +152,40 @@ bool OGLViewWidgetPrivate::SelectionMove(const QMouseEvent& event) {
     s.band->raise();
   }
   return true;
+}
+
+void OGLViewWidgetPrivate::ScheduleHover() {
+  TWidgetSelection& s = selection;
+  if (!s.hover_timer_bound) {
+    s.hover_timer_bound = true;
+    s.hover_timer.setSingleShot(true);
+    s.hover_timer.callOnTimeout(&widget, [this] {
+      TWidgetSelection& h = selection;
+      if (!h.hover_at || !h.hover_picking) return;
+      h.hover_position = widget.cameraPosition();
+      h.hover_rotation = widget.cameraRotation();
+      h.hover_angle = widget.viewAngle();
+      const QList<quint32> names = widget.objectAt(*h.hover_at);
+      if (names == h.hovered) return;
+      h.hovered = names;
+      ShowHighlight();
+      Guarded([&] { emit widget.objectHovered(names); });
+    });
+  }
+  if (s.hover_timer.isActive()) return;
+  // One pick per display refresh at most, however fast the mouse reports.
+  const QScreen* screen = widget.screen();
+  const qreal hz = screen && screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
+  s.hover_timer.start(std::max(1, static_cast<int>(1000.0 / hz)));
+}
+
+void OGLViewWidgetPrivate::HoverAfterFrame() {
+  const TWidgetSelection& s = selection;
+  if (!s.hover_picking || !s.hover_at) return;
+  if (widget.cameraPosition() == s.hover_position && widget.cameraRotation() == s.hover_rotation &&
+      widget.viewAngle() == s.hover_angle)
+    return;
+  ScheduleHover();
 }
 
 bool OGLViewWidgetPrivate::SelectionRelease(const QMouseEvent& event) {

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRubberBand>
 #include <QTimer>
+#include <QVector3D>
 #include <memory>
 #include <optional>
 
@@ -34,4 +35,9 @@ struct TWidgetSelection {
   bool tracking_set = false;
   std::optional<QPoint> hover_at;
   QList<quint32> hovered;
+  // The camera of the last hover pick: a frame drawn with another one picks
+  // again under the resting cursor (a frame that only shows the highlight does not).
+  QVector3D hover_position, hover_rotation;
+  float hover_angle = 0.0f;
+  bool frames_watched = false;
 };

@@ -277,20 +277,28 @@ TEST_F(Selection, HoverPicksOncePerFrameUnderAFloodOfMotionAndNotWhileNothingMov
   ASSERT_EQ(hovered.size(), 1);
   EXPECT_EQ(hovered[0][0].value<QList<quint32>>(), (QList<quint32>{2}));
   Settle();
-  EXPECT_EQ(widget->picking_runs, 1) << "nothing moves: no pick";
+  EXPECT_EQ(widget->picking_runs, 1) << "nothing moves (the highlight's frame neither): no pick";
+  // The camera moves under the resting cursor: the red one is there now.
+  widget->setCameraPosition(QVector3D(-2, 0, 5));
+  Settle();
+  EXPECT_EQ(widget->picking_runs, 2);
+  ASSERT_EQ(hovered.size(), 2);
+  EXPECT_EQ(hovered[1][0].value<QList<quint32>>(), (QList<quint32>{1}));
+  widget->setCameraPosition(QVector3D(0, 0, 5));
+  Settle();
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(widget, &leave);
-  ASSERT_EQ(hovered.size(), 2);
-  EXPECT_TRUE(hovered[1][0].value<QList<quint32>>().isEmpty());
+  ASSERT_EQ(hovered.size(), 4);
+  EXPECT_TRUE(hovered[3][0].value<QList<quint32>>().isEmpty());
   if (!OnWayland()) {
     input->MoveTo(At(-1.0f, 0.0f, -1.0f));
     Settle();
-    ASSERT_EQ(hovered.size(), 3);
-    EXPECT_EQ(hovered[2][0].value<QList<quint32>>(), (QList<quint32>{1}));
+    ASSERT_EQ(hovered.size(), 5);
+    EXPECT_EQ(hovered[4][0].value<QList<quint32>>(), (QList<quint32>{1}));
     input->MoveTo(QPoint(kW + 10, 10));
     Settle();
-    ASSERT_EQ(hovered.size(), 4);
-    EXPECT_TRUE(hovered[3][0].value<QList<quint32>>().isEmpty()) << "the cursor left the view";
+    ASSERT_EQ(hovered.size(), 6);
+    EXPECT_TRUE(hovered[5][0].value<QList<quint32>>().isEmpty()) << "the cursor left the view";
   }
 }
 
