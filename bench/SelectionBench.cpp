@@ -171,7 +171,7 @@ void BM_QueryAgainstFrame(benchmark::State& state) {
 }
 
 void Cases(benchmark::internal::Benchmark* b) {
-  for (long triangles : {1000L, 1000000L})
+  for (long triangles : {1000L, 1000000L, 10000000L})
     for (int query : {kObjectAt, kVisibleIds, kVisibleSelection, kAll, kHoverFrame}) b->Args({triangles, query});
 }
 BENCHMARK(BM_QueryAgainstFrame)->Apply(Cases)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
