@@ -2,7 +2,7 @@
 // objectsIn over 100 by 100 pixels (visible by the ID picture, visible by
 // selection mode for paint code that names with glLoadName, all), and a frame
 // with a hovered object highlighted, each timed beside a plain frame of the
-// same scene. The sides alternate (frame, query, frame, query ...) and the
+// same scene, each timed to its end (a one-pixel read after it). The sides alternate (frame, query, frame, query ...) and the
 // median of the per-pair ratios query / frame is reported.
 //
 // The scene: `triangles` triangles in min(triangles, 10000) named objects on
@@ -143,6 +143,9 @@ void BM_QueryAgainstFrame(benchmark::State& state) {
     view.SetHighlighted({}, std::nullopt);
     Clock::time_point t = Clock::now();
     view.RenderFrame();
+    // To its end: the rasteriser may still be drawing it after the swap, and
+    // a query that reads pixels would wait for that. A one-pixel read waits.
+    benchmark::DoNotOptimize(view.WorldPointAt(kW / 2, kH / 2));
     const Clock::duration frame = Clock::now() - t;
     t = Clock::now();
     switch (query) {
@@ -157,6 +160,7 @@ void BM_QueryAgainstFrame(benchmark::State& state) {
         const std::vector<std::uint32_t> names = view.ObjectAt(kW / 2, kH / 2);
         view.SetHighlighted({}, names);
         view.RenderFrame();
+        benchmark::DoNotOptimize(view.WorldPointAt(kW / 2, kH / 2));
         break;
       }
     }

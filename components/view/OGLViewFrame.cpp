@@ -141,8 +141,8 @@ void TOGLView::RenderFrame() {
     return;
   }
   if (d_->id_region) {
-    glPopAttrib();  // BeginIdPicture's
-    return;         // the ID picture is read by its caller, never shown
+    d_->EndIdPicture();  // read here, never shown
+    return;
   }
   if (d_->capture) d_->ReadCapture();
   d_->surface->SwapBuffers();

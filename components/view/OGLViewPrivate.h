@@ -161,12 +161,20 @@ class TOGLViewPrivate {
   void DrawHighlight();
   bool HasHighlight() const { return !highlighted.empty() || hovered.has_value(); }
   /// The ID picture of a region (device pixels, GL rows): drawn into the back
-  /// buffer inside a scissor, read, and that region's depth put back.
+  /// buffer inside a scissor, read, and that region's depth put back; nothing
+  /// when the colours cannot tell the stacks apart or the paint code did not
+  /// name through the view.
   std::optional<std::vector<std::uint32_t>> IdPicture(const TFrameCamera& frame, int column, int row, int width,
                                                       int height);
   std::optional<TPickPixel> id_region;  ///< set while IdPicture draws its frame
   /// The ID frame's start: the region's pixels cleared to 0 (no object), drawing kept inside them.
   void BeginIdPicture();
+  /// The ID frame's end, still bound: the picture read, the region's depth put back.
+  void EndIdPicture();
+  std::vector<std::uint32_t> id_depth;   ///< the region's depth before the ID frame
+  std::vector<std::uint8_t> id_colours;  ///< the ID frame's pixels, RGBA
+  bool id_exact = false;                 ///< 8 bits a channel: every ID reads back as drawn
+  bool id_done = false;                  ///< the ID frame reached its end
   /// The ID frame's state after the settings': every fragment in the fog's
   /// colour, which is the current stack's ID, with nothing that mixes colours.
   void FlatIdState();

@@ -201,11 +201,43 @@ void TOGLView::SetHoverColor(TColor value) {
 
 // --- The ID picture
 
+namespace {
+
+// Pixel rows packed as the reads and draws here expect them, whatever the paint code set.
+void PlainPixelStore() {
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+}
+
+}  // namespace
+
 void TOGLViewPrivate::BeginIdPicture() {
+  const TPickPixel& r = *id_region;
+  const auto column = static_cast<GLint>(r.x);
+  const auto row = static_cast<GLint>(r.y);
+  const auto width = static_cast<GLsizei>(r.width);
+  const auto height = static_cast<GLsizei>(r.height);
+  GLint bits[3] = {0, 0, 0};
+  glGetIntegerv(GL_RED_BITS, &bits[0]);
+  glGetIntegerv(GL_GREEN_BITS, &bits[1]);
+  glGetIntegerv(GL_BLUE_BITS, &bits[2]);
+  id_exact = bits[0] == 8 && bits[1] == 8 && bits[2] == 8;
+  // The last frame's depth there, put back after the picture for WorldPointAt.
+  id_depth.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  PlainPixelStore();
+  glReadPixels(column, row, width, height, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, id_depth.data());
+  glPopClientAttrib();
+
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(static_cast<GLint>(id_region->x), static_cast<GLint>(id_region->y),
-            static_cast<GLsizei>(id_region->width), static_cast<GLsizei>(id_region->height));
+  glScissor(column, row, width, height);
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
@@ -222,62 +254,19 @@ void TOGLViewPrivate::FlatIdState() {
   FogColour(0.0f, 0.0f, 0.0f);
 }
 
-std::optional<std::vector<std::uint32_t>> TOGLViewPrivate::IdPicture(const TFrameCamera& frame, int column, int row,
-                                                                     int width, int height) {
-  const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  std::vector<GLuint> depth(count);
-  q.MakeCurrent(true);
-  if (!q.IsCurrent()) {
-    q.MakeCurrent(false);
-    return std::nullopt;
-  }
-  GLint bits[3] = {0, 0, 0};
-  glGetIntegerv(GL_RED_BITS, &bits[0]);
-  glGetIntegerv(GL_GREEN_BITS, &bits[1]);
-  glGetIntegerv(GL_BLUE_BITS, &bits[2]);
-  const bool exact_colours = bits[0] == 8 && bits[1] == 8 && bits[2] == 8;
+void TOGLViewPrivate::EndIdPicture() {
+  glPopAttrib();  // BeginIdPicture's
+  const TPickPixel& r = *id_region;
+  const auto column = static_cast<GLint>(r.x);
+  const auto row = static_cast<GLint>(r.y);
+  const auto width = static_cast<GLsizei>(r.width);
+  const auto height = static_cast<GLsizei>(r.height);
+  const TFrameCamera& frame = *pick_camera;
+  id_colours.resize(id_depth.size() * 4);
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-  // The last frame's depth there, for WorldPointAt after this.
-  if (exact_colours) glReadPixels(column, row, width, height, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth.data());
-  glPopClientAttrib();
-  q.MakeCurrent(false);
-  if (!exact_colours) return std::nullopt;
-
-  struct TIdScope {
-    TOGLViewPrivate& d;
-    ~TIdScope() {
-      d.id_region.reset();
-      d.pick_camera.reset();
-      d.name_pass = TNamePass::Plain;
-    }
-  } scope{*this};
-  id_region = TPickPixel{static_cast<double>(column), static_cast<double>(row), static_cast<double>(width),
-                         static_cast<double>(height)};
-  pick_camera = frame;
-  q.RenderFrame();
-  const bool named = names_through_view;
-
-  std::vector<std::uint8_t> colours(count * 4);
-  q.MakeCurrent(true);
-  if (!q.IsCurrent()) {
-    q.MakeCurrent(false);
-    return std::nullopt;
-  }
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  glReadPixels(column, row, width, height, GL_RGBA, GL_UNSIGNED_BYTE, colours.data());
-  // The depth put back: only depth written, every pixel.
+  PlainPixelStore();
+  glReadPixels(column, row, width, height, GL_RGBA, GL_UNSIGNED_BYTE, id_colours.data());
+  // The depth put back: only depth written, every pixel of the region.
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
@@ -297,20 +286,41 @@ std::optional<std::vector<std::uint32_t>> TOGLViewPrivate::IdPicture(const TFram
   glPushMatrix();
   glLoadIdentity();
   glRasterPos2d(column + 0.25, row + 0.25);
-  glDrawPixels(width, height, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth.data());
+  glDrawPixels(width, height, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, id_depth.data());
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPopAttrib();
   glPopClientAttrib();
-  q.MakeCurrent(false);
-  // Paint code that calls glLoadName itself drew every stack as no object.
-  if (!named || ids_overflowed) return std::nullopt;
+  id_done = true;
+}
 
+std::optional<std::vector<std::uint32_t>> TOGLViewPrivate::IdPicture(const TFrameCamera& frame, int column, int row,
+                                                                     int width, int height) {
+  // One frame, bound once: the region's depth read first, the picture read
+  // and the depth put back last (BeginIdPicture, EndIdPicture).
+  struct TIdScope {
+    TOGLViewPrivate& d;
+    ~TIdScope() {
+      d.id_region.reset();
+      d.pick_camera.reset();
+      d.name_pass = TNamePass::Plain;
+    }
+  } scope{*this};
+  id_region = TPickPixel{static_cast<double>(column), static_cast<double>(row), static_cast<double>(width),
+                         static_cast<double>(height)};
+  pick_camera = frame;
+  id_done = false;
+  id_exact = false;
+  q.RenderFrame();
+  // Paint code that calls glLoadName itself drew every stack as no object.
+  if (!id_done || !id_exact || !names_through_view || ids_overflowed) return std::nullopt;
+  const std::size_t count = id_depth.size();
   std::vector<std::uint32_t> ids(count);
   for (std::size_t i = 0; i < count; ++i)
-    ids[i] = colours[i * 4] | (std::uint32_t{colours[i * 4 + 1]} << 8) | (std::uint32_t{colours[i * 4 + 2]} << 16);
+    ids[i] = id_colours[i * 4] | (std::uint32_t{id_colours[i * 4 + 1]} << 8) |
+             (std::uint32_t{id_colours[i * 4 + 2]} << 16);
   return ids;
 }
 
