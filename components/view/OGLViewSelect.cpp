@@ -97,7 +97,8 @@ void TOGLView::PopName() {
 void TOGLViewPrivate::BeginNames(TNamePass pass) {
   name_pass = pass;
   name_stack.assign(1, 0);
-  if (!pick && !id_region && pass == TNamePass::Plain) names_through_view = false;
+  // What the frame on screen, or the ID frame, learns of the paint code's names.
+  if ((!pick && !id_region && pass == TNamePass::Plain) || pass == TNamePass::Ids) names_through_view = false;
   if (pass != TNamePass::Plain) {
     GLint depth = 64;
     glGetIntegerv(GL_MAX_NAME_STACK_DEPTH, &depth);

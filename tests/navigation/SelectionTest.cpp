@@ -155,6 +155,13 @@ TEST_F(Selection, VisibleLeavesOutWhatIsHiddenAndAllHasItWhicheverWayThePaintCod
     ASSERT_TRUE(p);
     EXPECT_NEAR(p->z(), 0.0f, 1e-3);
   }
+  // The paint code changes its way of naming after the last frame: the ID
+  // frame finds no names of the view's and the rectangle is picked in selection mode.
+  widget->names_through_view = true;
+  widget->update();
+  Settle();
+  widget->names_through_view = false;
+  EXPECT_EQ(Sorted(widget->objectsIn(QRect(0, 0, kW, kH))), (Stacks{{1}, {2}, {4, 5}}));
 }
 
 // Every rectangle, at the screen's device pixel ratio too, answers with the
