@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QRubberBand>
 #include <QSignalSpy>
 #include <QTest>
 #include <set>
@@ -263,6 +264,25 @@ TEST_F(Selection, ACtrlShiftDragSelectsTheVisibleObjectsInsideItsBand) {
   input->DragWith(At(0.4f, 0.9f), At(1.5f, -0.9f), Qt::NoModifier);
   Settle();
   EXPECT_EQ(widget->selectedObjects(), (Stacks{{2}}));
+}
+
+TEST_F(Selection, TheRubberBandShowsOverTheViewAndIsNoPartOfTheFrame) {
+  widget->setSelectionMode(OGLViewWidget::ExtendedSelection);
+  widget->setRubberBandSelection(true);
+  const QImage before = widget->grabFrame();
+  QWindow* surface = widget->view()->OwnSurface();
+  QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+  QTest::mouseMove(surface, QPoint(120, 100));
+  QTest::mouseMove(surface, QPoint(200, 160));
+  Settle();
+  const auto* band = widget->findChild<QRubberBand*>();
+  ASSERT_NE(band, nullptr);
+  EXPECT_TRUE(band->isVisible());
+  EXPECT_EQ(band->geometry(), QRect(QPoint(40, 40), QPoint(200, 160)));
+  EXPECT_EQ(widget->grabFrame(), before);
+  QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, QPoint(200, 160));
+  Settle();
+  EXPECT_FALSE(band->isVisible());
 }
 
 // --- Hover
