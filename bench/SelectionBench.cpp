@@ -2,8 +2,8 @@
 // objectsIn over 100 by 100 pixels (visible by the ID picture, visible by
 // selection mode for paint code that names with glLoadName, all), and a frame
 // with a hovered object highlighted, each timed beside a plain frame of the
-// same scene, each timed to its end (a one-pixel read after it). The sides alternate (frame, query, frame, query ...) and the
-// median of the per-pair ratios query / frame is reported.
+// same scene, each timed to its end (a one-pixel read after it). The sides alternate (frame, query, frame, query ...)
+// and the median of the per-pair ratios query / frame is reported.
 //
 // The scene: `triangles` triangles in min(triangles, 10000) named objects on
 // a grid, drawn from client vertex arrays, one glDrawArrays per object.
@@ -40,9 +40,9 @@ void PumpUntil(const std::function<bool()>& done) {
 struct Scene {
   TOGLView* view = nullptr;
   bool names_through_view = true;
-  std::vector<float> vertices;   // x, y, z
-  std::vector<GLint> first;      // each object's first vertex
-  std::vector<GLsizei> count;    // and its vertices
+  std::vector<float> vertices;  // x, y, z
+  std::vector<GLint> first;     // each object's first vertex
+  std::vector<GLsizei> count;   // and its vertices
 
   void Build(long triangles) {
     const long objects = std::min(triangles, 10000L);
@@ -154,7 +154,9 @@ void BM_QueryAgainstFrame(benchmark::State& state) {
       case kVisibleSelection:
         benchmark::DoNotOptimize(view.ObjectsIn(kW / 2 - 50, kH / 2 - 50, 100, 100, TSelectionArea::Visible));
         break;
-      case kAll: benchmark::DoNotOptimize(view.ObjectsIn(kW / 2 - 50, kH / 2 - 50, 100, 100, TSelectionArea::All)); break;
+      case kAll:
+        benchmark::DoNotOptimize(view.ObjectsIn(kW / 2 - 50, kH / 2 - 50, 100, 100, TSelectionArea::All));
+        break;
       case kHoverFrame: {
         // What hover costs a frame: its one pick, and the frame with the hovered object highlighted.
         const std::vector<std::uint32_t> names = view.ObjectAt(kW / 2, kH / 2);

@@ -50,8 +50,7 @@ DEFINE_CLASS_INFO(TOGLView, TCustomControl,
                       published::Event<&TControl::OnKeyUp, &TControl::SetOnKeyUp>("OnKeyUp"),
                       published::Color<&TOGLView::SelectionColor, &TOGLView::SetSelectionColor>("SelectionColor")
                           .Default(0x00A5FF),
-                      published::Color<&TOGLView::HoverColor, &TOGLView::SetHoverColor>("HoverColor")
-                          .Default(0xFFB464),
+                      published::Color<&TOGLView::HoverColor, &TOGLView::SetHoverColor>("HoverColor").Default(0xFFB464),
                   })
 
 TOGLView::TOGLView(TComponent* owner) : TCustomControl(owner), d_(std::make_unique<TOGLViewPrivate>(*this)) {

@@ -207,9 +207,9 @@ void TOGLViewPrivate::EndSelection() {
   // -1 when the records overflowed the buffer: those that fit are read, and
   // the pick is drawn again with more room.
   selection_overflowed = hit_count < 0;
-  const GLint recorded = hit_count < 0 ? static_cast<GLint>(std::min<std::size_t>(
-                                        records.size(), std::numeric_limits<GLint>::max()))
-                                  : hit_count;
+  const GLint recorded = hit_count < 0 ? static_cast<GLint>(std::min<std::size_t>(records.size(),
+                                                                                  std::numeric_limits<GLint>::max()))
+                                       : hit_count;
   if (collect_hits) hits.clear();
   for (GLint hit = 0; hit < recorded && at + 3 <= records.size(); ++hit) {
     const std::uint32_t count = records[at];

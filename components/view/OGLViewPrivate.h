@@ -147,7 +147,7 @@ class TOGLViewPrivate {
   /// The ID picture's colours: stack_of_id[i - 1] has colour i.
   std::vector<std::vector<std::uint32_t>> stack_of_id;
   std::map<std::vector<std::uint32_t>, std::uint32_t> id_of;
-  bool ids_overflowed = false;  ///< more stacks than 24 bits of colour tell apart
+  bool ids_overflowed = false;        ///< more stacks than 24 bits of colour tell apart
   std::size_t name_stack_limit = 64;  ///< GL's name stack depth, read at the first ID or highlight run
   std::vector<std::vector<std::uint32_t>> highlighted;  ///< sorted, the selected stacks
   std::optional<std::vector<std::uint32_t>> hovered;

@@ -327,8 +327,7 @@ std::optional<std::vector<std::uint32_t>> TOGLViewPrivate::IdPicture(const TFram
 
 // --- Objects in a rectangle
 
-std::vector<std::vector<std::uint32_t>> TOGLView::ObjectsIn(int x, int y, int width, int height,
-                                                           TSelectionArea area) {
+std::vector<std::vector<std::uint32_t>> TOGLView::ObjectsIn(int x, int y, int width, int height, TSelectionArea area) {
   if (d_->RefusedInFrame("ObjectsIn")) return {};
   if (IsDesigning() || !HasContext() || !camera_ || width <= 0 || height <= 0) return {};
   d_->PrepareScene();
@@ -347,9 +346,8 @@ std::vector<std::vector<std::uint32_t>> TOGLView::ObjectsIn(int x, int y, int wi
   std::vector<std::vector<std::uint32_t>> found;
   std::set<std::vector<std::uint32_t>> seen;
   if (area == TSelectionArea::All) {
-    for (TPickHit& hit : d_->PickHits(frame, TPickPixel{c0 + columns / 2.0, row0 + rows / 2.0,
-                                                        double(columns), double(rows)},
-                                      true))
+    for (TPickHit& hit :
+         d_->PickHits(frame, TPickPixel{c0 + columns / 2.0, row0 + rows / 2.0, double(columns), double(rows)}, true))
       AddOnce(found, seen, std::move(hit.names));
     return found;
   }
@@ -376,8 +374,10 @@ std::vector<std::vector<std::uint32_t>> TOGLView::ObjectsIn(int x, int y, int wi
   while (!todo.empty()) {
     const TRegion r = todo.back();
     todo.pop_back();
-    std::vector<TPickHit> hits = d_->PickHits(
-        frame, TPickPixel{r.column + r.width / 2.0, r.row + r.height / 2.0, double(r.width), double(r.height)}, true);
+    std::vector<TPickHit> hits = d_->PickHits(frame,
+                                              TPickPixel{r.column + r.width / 2.0, r.row + r.height / 2.0,
+                                                         double(r.width), double(r.height)},
+                                              true);
     if (hits.empty()) continue;
     const bool one_stack = std::all_of(hits.begin(), hits.end(),
                                        [&](const TPickHit& h) { return h.names == hits.front().names; });

@@ -111,8 +111,8 @@ void OGLViewWidget::mouseReleaseEvent(QMouseEvent* event) {
   }
   const std::optional<TMouseButton> button = ButtonOf(event->button());
   const QPoint p = event->position().toPoint();
-  const bool navigated =
-      button && d_->navigation.MouseUp(*button, ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
+  const bool navigated = button &&
+                         d_->navigation.MouseUp(*button, ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
   // Last: its signals may take the widget away.
   event->setAccepted(navigated);
   if (!navigated) QWidget::mouseReleaseEvent(event);

@@ -113,8 +113,10 @@ constexpr std::array kProperties = {
                                                                              "SelectionMode", S::None),
     Entry<&W::hoverPicking, &W::setHoverPicking, &W::hoverPickingChanged>("hoverPicking", P::Setting, "HoverPicking",
                                                                           S::None),
-    Entry<&W::rubberBandSelection, &W::setRubberBandSelection, &W::rubberBandSelectionChanged>(
-        "rubberBandSelection", P::Setting, "RubberBandSelection", S::None),
+    Entry<&W::rubberBandSelection, &W::setRubberBandSelection, &W::rubberBandSelectionChanged>("rubberBandSelection",
+                                                                                               P::Setting,
+                                                                                               "RubberBandSelection",
+                                                                                               S::None),
     Entry<&W::selectionColor, &W::setSelectionColor, &W::selectionColorChanged>("selectionColor", P::Setting,
                                                                                 "SelectionColor", S::View),
     Entry<&W::hoverColor, &W::setHoverColor, &W::hoverColorChanged>("hoverColor", P::Setting, "HoverColor", S::View),

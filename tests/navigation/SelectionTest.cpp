@@ -213,12 +213,9 @@ TEST_F(Selection, ClicksSelectCtrlTogglesShiftAddsAndTheBackgroundClears) {
     Stacks selected;
   };
   const Step steps[] = {
-      {green, Qt::NoModifier, {{2}}},
-      {red, Qt::ControlModifier, {{2}, {1}}},
-      {green, Qt::ControlModifier, {{1}}},
-      {green, Qt::ShiftModifier, {{1}, {2}}},
-      {red, Qt::ShiftModifier, {{1}, {2}}},
-      {red, Qt::NoModifier, {{1}}},
+      {green, Qt::NoModifier, {{2}}},       {red, Qt::ControlModifier, {{2}, {1}}},
+      {green, Qt::ControlModifier, {{1}}},  {green, Qt::ShiftModifier, {{1}, {2}}},
+      {red, Qt::ShiftModifier, {{1}, {2}}}, {red, Qt::NoModifier, {{1}}},
       {QPoint(3, 3), Qt::NoModifier, {}},
   };
   for (const Step& step : steps) {

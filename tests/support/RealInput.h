@@ -89,9 +89,11 @@ class TRealInput {
       if (mods & Qt::ShiftModifier) keys << "shift";
       QStringList args = Move(from);
       for (const QString& k : keys) args << "keydown" << k;
-      args << "mousedown" << "1";
+      args << "mousedown"
+           << "1";
       for (int i = 1; i <= steps; ++i) args << Move(from + (to - from) * i / steps);
-      args << "mouseup" << "1";
+      args << "mouseup"
+           << "1";
       for (const QString& k : keys) args << "keyup" << k;
       Xdotool(args);
       return;
