@@ -274,8 +274,9 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   /// order first met) of the objects in a rectangle of the client area (x, y,
   /// width, height in logical pixels; the device pixels whose centres it
   /// holds), in the picture on screen (the last frame's camera and size).
-  /// Visible: those drawn at one of its pixels at least, each pixel answering
-  /// as ObjectAt would there. Paint code that names through LoadName and its
+  /// Visible: those drawn at one of its pixels at least (the ID picture:
+  /// what the depth test leaves at the pixel's centre; selection mode: the
+  /// nearest hit over the pixel, as ObjectAt). Paint code that names through LoadName and its
   /// kin is drawn once as an ID picture (each stack in a flat colour, inside
   /// the rectangle only; the last frame's depth there is put back after it).
   /// Paint code that calls glLoadName itself is picked in GL's selection mode,
