@@ -51,6 +51,12 @@ using TViewChangeEvent = TEvent<TObject*, TViewPart, const char*>;
 class TOGLNavigation;
 class TOGLViewPrivate;
 
+/// Which named objects a rectangle selects (TOGLView::ObjectsIn).
+enum class TSelectionArea : std::uint8_t {
+  Visible,  ///< those with at least one pixel of the picture inside it
+  All,      ///< those its frustum cuts, hidden ones too
+};
+
 /// The size of the view's drawable, in device pixels, for OnResizeScene.
 using TResizeSceneEvent = TEvent<TObject*, int, int>;
 
@@ -276,6 +282,57 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   /// picking frame are cleared with it. When the hits do not fit the selection
   /// buffer, the frame is drawn again with a larger one (up to 16M words).
   std::vector<std::uint32_t> ObjectAt(int x, int y);
+
+  ///@{
+  /// --- Selection (OGLViewSelect.cpp). The paint code names what it draws
+  /// with these instead of glLoadName, glPushName and glPopName: they do what
+  /// those do on GL's name stack (ObjectAt sees the same stacks), and they let
+  /// the view draw each stack in a colour of its own, for the ID picture of
+  /// ObjectsIn and for the highlight of the selected and hovered stacks.
+  /// Outside the paint code they do nothing.
+  void LoadName(std::uint32_t name);
+  void PushName(std::uint32_t name);
+  void PopName();
+  ///@}
+
+  /// The name stacks (as ObjectAt gives them, without duplicates, in the
+  /// order first met) of the objects in a rectangle of the client area (x, y,
+  /// width, height in logical pixels; the device pixels whose centres it
+  /// holds), in the picture on screen (the last frame's camera and size).
+  /// Visible: those drawn at one of its pixels at least (the ID picture:
+  /// what the depth test leaves at the pixel's centre; selection mode: the
+  /// nearest hit over the pixel, as ObjectAt). Paint code that names through LoadName and its
+  /// kin is drawn once as an ID picture (each stack in a flat colour, inside
+  /// the rectangle only; the last frame's depth there is put back after it).
+  /// Paint code that calls glLoadName itself is picked in GL's selection mode,
+  /// rectangles halved until each holds one stack or is one pixel: exact, but
+  /// a frame per rectangle. All: one frame in selection mode over the
+  /// rectangle, every hit. Refused inside a frame, as ObjectAt is.
+  std::vector<std::vector<std::uint32_t>> ObjectsIn(int x, int y, int width, int height,
+                                                    TSelectionArea area = TSelectionArea::Visible);
+
+  /// The stacks each frame draws again in SelectionColor, and the one in
+  /// HoverColor (nothing: none): the paint code is run once more after its
+  /// own run, only what these name passes (colour writes off for the rest),
+  /// each fragment in the flat colour (through GL's fog at full strength, so
+  /// that the paint code's colours, materials and textures give way), at
+  /// equal depth (GL_LEQUAL, depth writes off). Only for paint code that names
+  /// through LoadName; with nothing highlighted a frame has no such run.
+  void SetHighlighted(std::vector<std::vector<std::uint32_t>> selected,
+                      std::optional<std::vector<std::uint32_t>> hovered);
+  /// Whether `names` is among the selected stacks of SetHighlighted, for
+  /// paint code that highlights by itself.
+  bool IsHighlighted(const std::vector<std::uint32_t>& names) const;
+  ///@{
+  /// The colour the selected stacks are drawn again in (published; orange by default).
+  TColor SelectionColor() const;
+  void SetSelectionColor(TColor value);
+  ///@}
+  ///@{
+  /// The colour the hovered stack is drawn again in (published; light blue by default).
+  TColor HoverColor() const;
+  void SetHoverColor(TColor value);
+  ///@}
 
   /// The navigation that takes this view's input, if any (TOGLNavigation::SetView).
   TOGLNavigation* Navigation() const;

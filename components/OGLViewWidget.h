@@ -125,6 +125,12 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   Q_PROPERTY(int samples READ samples WRITE setSamples NOTIFY samplesChanged)
   Q_PROPERTY(int swapInterval READ swapInterval WRITE setSwapInterval NOTIFY swapIntervalChanged)
   Q_PROPERTY(bool animating READ animating WRITE setAnimating NOTIFY animatingChanged)
+  Q_PROPERTY(SelectionMode selectionMode READ selectionMode WRITE setSelectionMode NOTIFY selectionModeChanged)
+  Q_PROPERTY(bool hoverPicking READ hoverPicking WRITE setHoverPicking NOTIFY hoverPickingChanged)
+  Q_PROPERTY(bool rubberBandSelection READ rubberBandSelection WRITE setRubberBandSelection NOTIFY
+                 rubberBandSelectionChanged)
+  Q_PROPERTY(QColor selectionColor READ selectionColor WRITE setSelectionColor NOTIFY selectionColorChanged)
+  Q_PROPERTY(QColor hoverColor READ hoverColor WRITE setHoverColor NOTIFY hoverColorChanged)
 
  public:
   ///@{
@@ -145,6 +151,16 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   /// What the mouse, the wheel and the keys do to the camera.
   enum Navigation : int { NoNavigation, Orbit };
   Q_ENUM(Navigation)
+  /// What clicks select, as Qt's item views have it: one object, or many
+  /// (Ctrl toggles, Shift adds, a click on the background clears).
+  enum SelectionMode : int { NoSelection, SingleSelection, ExtendedSelection };
+  Q_ENUM(SelectionMode)
+  /// Which objects a rectangle holds (objectsIn).
+  enum SelectionArea : int {
+    VisibleObjects,  ///< those with a pixel of the picture inside it
+    AllObjects,      ///< those its frustum cuts, hidden ones too
+  };
+  Q_ENUM(SelectionArea)
 
   /// Makes the widget with its own view and camera, inside `parent`.
   explicit OGLViewWidget(QWidget* parent = nullptr);
@@ -255,6 +271,35 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   QList<quint32> objectAt(QPoint pos);
   ///@}
 
+  ///@{
+  /// Selection (OGLViewWidgetSelection.cpp). A left click that does not drag
+  /// (no motion beyond QApplication::startDragDistance()) emits
+  /// objectClicked with what objectAt and worldPointAt give there, whatever
+  /// the selection mode; with a mode, it selects first. With a mode, a left
+  /// drag with Ctrl and Shift (any left drag with rubberBandSelection) draws
+  /// a rubber band over the view instead of navigating; on release the
+  /// visible objects inside it replace the selection. The view draws the
+  /// selected stacks again in selectionColor, the hovered one in hoverColor,
+  /// for paint code that names with loadName, pushName and popName
+  /// (TOGLView::LoadName); other paint code asks view()->IsHighlighted().
+  SelectionMode selectionMode() const;
+  bool hoverPicking() const;
+  bool rubberBandSelection() const;
+  QColor selectionColor() const;
+  QColor hoverColor() const;
+  /// The selected name stacks, in the order they were selected.
+  QList<QList<quint32>> selectedObjects() const;
+  /// The name stacks of the objects in `rect` (logical pixels) of the picture on screen (TOGLView::ObjectsIn).
+  QList<QList<quint32>> objectsIn(const QRect& rect, SelectionArea area = VisibleObjects);
+  ///@}
+  ///@{
+  /// The view's names for the paint code (TOGLView::LoadName): GL's name
+  /// stack, and the stacks the view can draw by themselves.
+  void loadName(quint32 name);
+  void pushName(quint32 name);
+  void popName();
+  ///@}
+
   /// Draws one frame now and returns it as GL drew it (in design mode: the
   /// background the widget shows). Null when the view cannot draw.
   Q_INVOKABLE QImage grabFrame();
@@ -354,6 +399,17 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void setAnimating(bool value);    ///< false by default
   void setNavigation(Navigation value);
   void setNavigationTarget(const QVector3D& value);
+  void setSelectionMode(SelectionMode value);  ///< NoSelection by default: clicks select nothing
+  void setHoverPicking(bool value);            ///< false by default: no picks while the mouse moves
+  void setRubberBandSelection(bool value);     ///< false by default: the plain left drag navigates
+  void setSelectionColor(const QColor& value);
+  void setHoverColor(const QColor& value);
+  ///@}
+  ///@{
+  /// The selection, changed by the program: duplicates and empty stacks are
+  /// dropped, SingleSelection keeps the first. selectionChanged() follows a change.
+  void setSelectedObjects(const QList<QList<quint32>>& objects);
+  void clearSelection();
   ///@}
 
  signals:
@@ -410,7 +466,21 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void samplesChanged(int value);
   void swapIntervalChanged(int value);
   void animatingChanged(bool value);
+  void selectionModeChanged(OGLViewWidget::SelectionMode value);
+  void hoverPickingChanged(bool value);
+  void rubberBandSelectionChanged(bool value);
+  void selectionColorChanged(const QColor& value);
+  void hoverColorChanged(const QColor& value);
   ///@}
+
+  /// A left click that did not drag: the name stack there (empty on the
+  /// background or an unnamed object), the world point (none on the background), the modifiers at the release.
+  void objectClicked(QList<quint32> names, std::optional<QVector3D> point, Qt::KeyboardModifiers modifiers);
+  /// With hoverPicking: the name stack under the cursor changed (empty when it
+  /// left the object or the view). At most one pick per display refresh.
+  void objectHovered(QList<quint32> names);
+  /// selectedObjects() changed, by a gesture or by the program.
+  void selectionChanged();
 
  protected:
   /// Draws the scene of a subclass; runs inside the frame, before paintScene is emitted.

@@ -48,6 +48,9 @@ DEFINE_CLASS_INFO(TOGLView, TCustomControl,
                       published::Event<&TControl::OnMouseWheel, &TControl::SetOnMouseWheel>("OnMouseWheel"),
                       published::Event<&TControl::OnKeyDown, &TControl::SetOnKeyDown>("OnKeyDown"),
                       published::Event<&TControl::OnKeyUp, &TControl::SetOnKeyUp>("OnKeyUp"),
+                      published::Color<&TOGLView::SelectionColor, &TOGLView::SetSelectionColor>("SelectionColor")
+                          .Default(0x00A5FF),
+                      published::Color<&TOGLView::HoverColor, &TOGLView::SetHoverColor>("HoverColor").Default(0xFFB464),
                   })
 
 TOGLView::TOGLView(TComponent* owner) : TCustomControl(owner), d_(std::make_unique<TOGLViewPrivate>(*this)) {

@@ -78,14 +78,16 @@ void TOGLView::RenderFrame() {
   if (!IsCurrent()) return;
   // A picking frame draws no pixels: it leaves the buffers as they are.
   TOGLViewPrivate::TSelectionMode selection(*d_);
-  if (!d_->pick) {
+  if (d_->id_region) {
+    d_->BeginIdPicture();
+  } else if (!d_->pick) {
     glClear(GL_DEPTH_BUFFER_BIT);
     const TRGB background = Rgb(background_color_);
     glClearColor(background[0], background[1], background[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  // ApplyCamera takes the frame's camera; a picture leaves the screen's alone.
-  if (!d_->pick && !d_->picture) d_->frame_camera.valid = false;
+  // ApplyCamera takes the frame's camera; a picture or an ID picture leaves the screen's alone.
+  if (!d_->pick && !d_->picture && !d_->id_region) d_->frame_camera.valid = false;
   if (camera_) {
     ApplyCamera();
 
@@ -123,6 +125,7 @@ void TOGLView::RenderFrame() {
       glDisable(GL_FOG);
     }
 
+    if (d_->id_region) d_->FlatIdState();
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);  // the axis cross is drawn unlit
@@ -131,10 +134,16 @@ void TOGLView::RenderFrame() {
     SetDefaultMaterial();
     SetDefaultColor();
     EnableIf(GL_LIGHTING, lighting_);
+    d_->BeginNames(d_->id_region ? TNamePass::Ids : TNamePass::Plain);
     on_paint_(this);
+    if (!d_->pick && !d_->id_region && d_->HasHighlight()) d_->DrawHighlight();
   }
   if (d_->pick) {
     selection.End();
+    return;
+  }
+  if (d_->id_region) {
+    d_->EndIdPicture();  // read here, never shown
     return;
   }
   if (d_->capture) d_->ReadCapture();
@@ -167,7 +176,7 @@ TFrameCamera TOGLViewPrivate::CameraNow() const {
 void TOGLView::ApplyCamera() {
   if (!camera_) return;
   // A pick draws the picture on screen: the camera and size of the last frame.
-  const TFrameCamera frame = d_->pick && d_->pick_camera ? *d_->pick_camera : d_->CameraNow();
+  const TFrameCamera frame = (d_->pick || d_->id_region) && d_->pick_camera ? *d_->pick_camera : d_->CameraNow();
   // A picture's part has its viewport set by the tiling already.
   if (!d_->picture) glViewport(0, 0, frame.width, frame.height);
   glMatrixMode(GL_PROJECTION);
@@ -175,7 +184,7 @@ void TOGLView::ApplyCamera() {
   // Picking narrows the view volume to one pixel, ahead of the whole camera.
   if (d_->pick) {
     GLint viewport[4] = {0, 0, frame.width, frame.height};
-    gluPickMatrix(d_->pick->x, d_->pick->y, 1.0, 1.0, viewport);
+    gluPickMatrix(d_->pick->x, d_->pick->y, d_->pick->width, d_->pick->height, viewport);
   }
   // The camera's values are floats: their doubles give them back exactly.
   if (d_->picture) {
@@ -192,7 +201,7 @@ void TOGLView::ApplyCamera() {
   glRotatef(static_cast<float>(rotation.z), 0.0f, 0.0f, 1.0f);
   glRotatef(static_cast<float>(rotation.x), 1.0f, 0.0f, 0.0f);
   glRotatef(static_cast<float>(rotation.y), 0.0f, 1.0f, 0.0f);
-  if (!d_->pick && !d_->picture) d_->frame_camera = frame;
+  if (!d_->pick && !d_->picture && !d_->id_region) d_->frame_camera = frame;
 }
 
 void TOGLView::DrawCoordinates() {

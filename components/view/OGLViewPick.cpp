@@ -141,32 +141,41 @@ std::vector<std::uint32_t> TOGLView::ObjectAt(int x, int y) {
   const std::optional<TDevicePixel> pixel = DevicePixel(x, y, frame.ratio, frame.width, frame.height);
   if (!pixel) return {};
 
+  d_->PickHits(frame, TPickPixel{pixel->column + 0.5, pixel->row + 0.5}, false);
+  std::vector<std::uint32_t> names;
+  names.swap(d_->selection);
+  return names;
+}
+
+std::vector<TPickHit> TOGLViewPrivate::PickHits(const TFrameCamera& frame, const TPickPixel& region, bool every_hit) {
   // Left as they were however the frame ends.
   struct TPickScope {
     TOGLViewPrivate& d;
     ~TPickScope() {
       d.pick.reset();
       d.pick_camera.reset();
+      d.collect_hits = false;
     }
-  } scope{*d_};
-  d_->pick = TPickPixel{pixel->column + 0.5, pixel->row + 0.5};
-  d_->pick_camera = frame;
-  d_->selection_size = std::max(d_->selection_size, kSelectionSize);
+  } scope{*this};
+  pick = region;
+  pick_camera = frame;
+  collect_hits = every_hit;
+  selection_size = std::max(selection_size, kSelectionSize);
   for (;;) {
-    d_->selection.clear();
-    d_->selection_overflowed = false;
-    RenderFrame();
-    if (!d_->selection_overflowed) break;
-    if (d_->selection_size >= kMostSelectionSize) {
-      qWarning("OGLView: the hits at one pixel fill %zu words; the nearest of those that fit is given",
-               d_->selection_size);
+    selection.clear();
+    hits.clear();
+    selection_overflowed = false;
+    q.RenderFrame();
+    if (!selection_overflowed) break;
+    if (selection_size >= kMostSelectionSize) {
+      qWarning("OGLView: the hits of one pick fill %zu words; those that fit are given", selection_size);
       break;
     }
-    d_->selection_size *= 4;
+    selection_size *= 4;
   }
-  std::vector<std::uint32_t> names;
-  names.swap(d_->selection);
-  return names;
+  std::vector<TPickHit> found;
+  found.swap(hits);
+  return found;
 }
 
 void TOGLViewPrivate::BeginSelection() {
@@ -187,7 +196,7 @@ void TOGLViewPrivate::LeaveSelection() {
 }
 
 void TOGLViewPrivate::EndSelection() {
-  const GLint hits = glRenderMode(GL_RENDER);
+  const GLint hit_count = glRenderMode(GL_RENDER);
   for (int flags = 0; flags < 16 && glGetError() != GL_NO_ERROR; ++flags) {
   }
   // Every record: the stack's depth, its nearest and farthest depth, the names.
@@ -197,14 +206,21 @@ void TOGLViewPrivate::EndSelection() {
   const std::vector<std::uint32_t>& records = selection_buffer;
   // -1 when the records overflowed the buffer: those that fit are read, and
   // the pick is drawn again with more room.
-  selection_overflowed = hits < 0;
-  const GLint recorded = hits < 0 ? static_cast<GLint>(std::min<std::size_t>(
-                                        records.size(), std::numeric_limits<GLint>::max()))
-                                  : hits;
+  selection_overflowed = hit_count < 0;
+  const GLint recorded = hit_count < 0 ? static_cast<GLint>(std::min<std::size_t>(records.size(),
+                                                                                  std::numeric_limits<GLint>::max()))
+                                       : hit_count;
+  if (collect_hits) hits.clear();
   for (GLint hit = 0; hit < recorded && at + 3 <= records.size(); ++hit) {
     const std::uint32_t count = records[at];
     if (count > records.size() - at - 3) break;
     const std::uint32_t depth = records[at + 1];
+    if (collect_hits) {
+      const std::uint32_t* first = &records[at + 3];
+      const std::uint32_t* last = first + count;
+      if (first != last && *first == 0) ++first;
+      hits.push_back({depth, std::vector<std::uint32_t>(first, last)});
+    }
     if (!nearest || depth < nearest_depth) {
       nearest = &records[at];
       nearest_depth = depth;

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,9 +31,25 @@ struct TFrameCamera {
   double ratio = 1.0;
 };
 
-/// The pixel a selection-mode frame picks at, window coordinates of the viewport.
+/// The region a selection-mode frame picks in, window coordinates of the
+/// viewport: its centre and size (one pixel for ObjectAt).
 struct TPickPixel {
   double x = 0.0, y = 0.0;
+  double width = 1.0, height = 1.0;
+};
+
+/// One hit record of a picking frame: its nearest depth and its name stack
+/// (without the frame's bottom 0).
+struct TPickHit {
+  std::uint32_t depth = 0;
+  std::vector<std::uint32_t> names;
+};
+
+/// What the paint code's names do in the frame under way.
+enum class TNamePass : std::uint8_t {
+  Plain,      ///< GL's name stack only (on screen, in selection mode)
+  Ids,        ///< each name stack gets its own flat colour: the ID picture
+  Highlight,  ///< only the highlighted stacks draw, each in its colour
 };
 
 class TOGLViewPrivate {
@@ -129,6 +146,54 @@ class TOGLViewPrivate {
   std::vector<std::uint32_t> selection_buffer;
   std::vector<std::uint32_t> selection;  ///< the names of the nearest hit of the last picking frame
   bool selection_overflowed = false;     ///< the last picking frame's hits did not fit
+  bool collect_hits = false;             ///< a picking frame keeps every record in `hits`
+  std::vector<TPickHit> hits;            ///< every record of the last such frame
+  /// Draws a picking frame over `region` with `frame`'s camera; `selection`
+  /// holds the nearest hit's names after it, and the result every hit when
+  /// `every_hit` asks for them.
+  std::vector<TPickHit> PickHits(const TFrameCamera& frame, const TPickPixel& region, bool every_hit);
+
+  // --- Selection (OGLViewSelect.cpp)
+  /// The names of the paint code as the view's LoadName, PushName and PopName
+  /// keep them, with the frame's bottom 0: the stack GL's selection mode sees.
+  std::vector<std::uint32_t> name_stack;
+  TNamePass name_pass = TNamePass::Plain;
+  /// The paint code named through the view in its last run.
+  bool names_through_view = false;
+  /// The ID picture's colours: stack_of_id[i - 1] has colour i.
+  std::vector<std::vector<std::uint32_t>> stack_of_id;
+  std::map<std::vector<std::uint32_t>, std::uint32_t> id_of;
+  bool ids_overflowed = false;        ///< more stacks than 24 bits of colour tell apart
+  std::size_t name_stack_limit = 64;  ///< GL's name stack depth, read at the first ID or highlight run
+  std::vector<std::vector<std::uint32_t>> highlighted;  ///< sorted, the selected stacks
+  std::optional<std::vector<std::uint32_t>> hovered;
+  TColor selection_color = 0x00A5FF;  ///< orange
+  TColor hover_color = 0xFFB464;      ///< light blue
+  /// Runs at the start of every run of the paint code.
+  void BeginNames(TNamePass pass);
+  /// Sets up GL for the stack now on `name_stack` in the pass under way.
+  void NamesChanged();
+  /// After a frame's paint code: draws the highlighted stacks again in their colours.
+  void DrawHighlight();
+  bool HasHighlight() const { return !highlighted.empty() || hovered.has_value(); }
+  /// The ID picture of a region (device pixels, GL rows): drawn into the back
+  /// buffer inside a scissor, read, and that region's depth put back; nothing
+  /// when the colours cannot tell the stacks apart or the paint code did not
+  /// name through the view.
+  std::optional<std::vector<std::uint32_t>> IdPicture(const TFrameCamera& frame, int column, int row, int width,
+                                                      int height);
+  std::optional<TPickPixel> id_region;  ///< set while IdPicture draws its frame
+  /// The ID frame's start: the region's pixels cleared to 0 (no object), drawing kept inside them.
+  void BeginIdPicture();
+  /// The ID frame's end, still bound: the picture read, the region's depth put back.
+  void EndIdPicture();
+  std::vector<std::uint32_t> id_depth;   ///< the region's depth before the ID frame
+  std::vector<std::uint8_t> id_colours;  ///< the ID frame's pixels, RGBA
+  bool id_exact = false;                 ///< 8 bits a channel: every ID reads back as drawn
+  bool id_done = false;                  ///< the ID frame reached its end
+  /// The ID frame's state after the settings': every fragment in the fog's
+  /// colour, which is the current stack's ID, with nothing that mixes colours.
+  void FlatIdState();
   TOGLNavigation* navigation = nullptr;
 
   // --- Animation (OGLViewAnimation.cpp)

@@ -78,6 +78,10 @@ bool TWidgetInputRelay::eventFilter(QObject* watched, QEvent* event) {
 // --- Handlers: the base implementations navigate when navigation is on.
 
 void OGLViewWidget::mousePressEvent(QMouseEvent* event) {
+  if (d_->SelectionPress(*event)) {
+    event->accept();
+    return;
+  }
   const std::optional<TMouseButton> button = ButtonOf(event->button());
   const QPoint p = event->position().toPoint();
   if (button && d_->navigation.MouseDown(*button, ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y())) {
@@ -88,6 +92,10 @@ void OGLViewWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void OGLViewWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (d_->SelectionMove(*event)) {
+    event->accept();
+    return;
+  }
   const QPoint p = event->position().toPoint();
   if (d_->navigation.MouseMove(ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y())) {
     event->accept();
@@ -97,13 +105,18 @@ void OGLViewWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void OGLViewWidget::mouseReleaseEvent(QMouseEvent* event) {
-  const std::optional<TMouseButton> button = ButtonOf(event->button());
-  const QPoint p = event->position().toPoint();
-  if (button && d_->navigation.MouseUp(*button, ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y())) {
+  if (d_->SelectionRelease(*event)) {
     event->accept();
     return;
   }
-  QWidget::mouseReleaseEvent(event);
+  const std::optional<TMouseButton> button = ButtonOf(event->button());
+  const QPoint p = event->position().toPoint();
+  const bool navigated = button &&
+                         d_->navigation.MouseUp(*button, ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
+  // Last: its signals may take the widget away.
+  event->setAccepted(navigated);
+  if (!navigated) QWidget::mouseReleaseEvent(event);
+  d_->ClickIfNotDragged(*event);
 }
 
 void OGLViewWidget::wheelEvent(QWheelEvent* event) {
@@ -141,6 +154,9 @@ void OGLViewWidget::hideEvent(QHideEvent* event) {
 bool OGLViewWidget::event(QEvent* event) { return QWidget::event(event); }
 void OGLViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { QWidget::mouseDoubleClickEvent(event); }
 void OGLViewWidget::enterEvent(QEnterEvent* event) { QWidget::enterEvent(event); }
-void OGLViewWidget::leaveEvent(QEvent* event) { QWidget::leaveEvent(event); }
+void OGLViewWidget::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  d_->HoverLeft();  // last: its signal may take the widget away
+}
 void OGLViewWidget::focusInEvent(QFocusEvent* event) { QWidget::focusInEvent(event); }
 void OGLViewWidget::changeEvent(QEvent* event) { QWidget::changeEvent(event); }

@@ -22,6 +22,7 @@
 #include "components/OGLViewWidget.h"
 #include "components/widget/OGLViewWidgetInput.h"
 #include "components/widget/OGLViewWidgetProperties.h"
+#include "components/widget/OGLViewWidgetSelection.h"
 
 // The names of the components in the widget's settings description.
 inline constexpr std::string_view kViewName = "View";
@@ -96,6 +97,22 @@ class OGLViewWidgetPrivate {
   void SetDesigning(bool on);
   void Repaint();
 
+  // Selection (OGLViewWidgetSelection.cpp). Each of the mouse's takes the
+  // event first; true when it was the selection's (a rubber band's).
+  bool SelectionPress(const QMouseEvent& event);
+  bool SelectionMove(const QMouseEvent& event);
+  bool SelectionRelease(const QMouseEvent& event);
+  // After the navigation saw the release: a click emits, and selects.
+  void ClickIfNotDragged(const QMouseEvent& event);
+  void HoverLeft();
+  // A pick under the cursor at the next turn of the hover timer.
+  void ScheduleHover();
+  // After a swapped frame: a camera that moved under the resting cursor picks again.
+  void HoverAfterFrame();
+  // The selection as `next` has it; false when the widget went in selectionChanged().
+  bool Select(QList<QList<quint32>> next);
+  void ShowHighlight();
+
   // The widget's end (OGLViewWidgetScene.cpp): at once, or, when the widget is
   // deleted inside one of the view's events, once the view's code has
   // returned.
@@ -123,6 +140,7 @@ class OGLViewWidgetPrivate {
   // Fed by the widget's handlers, not by the view's own input; off until asked for.
   TOGLNavigation navigation{nullptr};
   TWidgetInputRelay input;
+  TWidgetSelection selection;
   bool designing = false;
   QString error;
   // How deep the program's code (signals, hooks) runs inside the widget's

@@ -108,6 +108,18 @@ constexpr std::array kProperties = {
     Entry<&W::swapInterval, &W::setSwapInterval, &W::swapIntervalChanged>("swapInterval", P::Setting, "SwapInterval",
                                                                           S::None),
     Entry<&W::animating, &W::setAnimating, &W::animatingChanged>("animating", P::Setting, "Animating", S::None),
+    // The selection gestures are the widget's input; their colours are the view's.
+    Entry<&W::selectionMode, &W::setSelectionMode, &W::selectionModeChanged>("selectionMode", P::Setting,
+                                                                             "SelectionMode", S::None),
+    Entry<&W::hoverPicking, &W::setHoverPicking, &W::hoverPickingChanged>("hoverPicking", P::Setting, "HoverPicking",
+                                                                          S::None),
+    Entry<&W::rubberBandSelection, &W::setRubberBandSelection, &W::rubberBandSelectionChanged>("rubberBandSelection",
+                                                                                               P::Setting,
+                                                                                               "RubberBandSelection",
+                                                                                               S::None),
+    Entry<&W::selectionColor, &W::setSelectionColor, &W::selectionColorChanged>("selectionColor", P::Setting,
+                                                                                "SelectionColor", S::View),
+    Entry<&W::hoverColor, &W::setHoverColor, &W::hoverColorChanged>("hoverColor", P::Setting, "HoverColor", S::View),
 };
 
 }  // namespace

@@ -80,6 +80,29 @@ class TRealInput {
     QTest::mouseDClick(window_, Qt::LeftButton, Qt::NoModifier, at);
   }
 
+  // A left click, or a left drag in `steps` moves, with Ctrl and Shift held as asked.
+  void ClickWith(QPoint at, Qt::KeyboardModifiers mods) const { DragWith(at, at, mods, 0); }
+  void DragWith(QPoint from, QPoint to, Qt::KeyboardModifiers mods, int steps = 10) const {
+    if (!OnWayland()) {
+      QStringList keys;
+      if (mods & Qt::ControlModifier) keys << "ctrl";
+      if (mods & Qt::ShiftModifier) keys << "shift";
+      QStringList args = Move(from);
+      for (const QString& k : keys) args << "keydown" << k;
+      args << "mousedown"
+           << "1";
+      for (int i = 1; i <= steps; ++i) args << Move(from + (to - from) * i / steps);
+      args << "mouseup"
+           << "1";
+      for (const QString& k : keys) args << "keyup" << k;
+      Xdotool(args);
+      return;
+    }
+    QTest::mousePress(window_, Qt::LeftButton, mods, from);
+    for (int i = 1; i <= steps; ++i) QTest::mouseMove(window_, from + (to - from) * i / steps);
+    QTest::mouseRelease(window_, Qt::LeftButton, mods, to);
+  }
+
   // A move of the pointer alone, also outside the window.
   void MoveTo(QPoint at) const {
     if (!OnWayland()) {

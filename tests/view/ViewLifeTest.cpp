@@ -80,6 +80,8 @@ TEST(ViewClass, PublishesItsPropertiesInOrderWithTheirDefaults) {
       {"OnMouseWheel", {}},
       {"OnKeyDown", {}},
       {"OnKeyUp", {}},
+      {"SelectionColor", 0x00A5FF},
+      {"HoverColor", 0xFFB464},
   };
   const auto props = TOGLView::StaticClass().Properties();
   ASSERT_EQ(props.size(), expected.size());

@@ -21,8 +21,9 @@ namespace {
 
 // The properties settings files leave out, each for a reason of its own.
 const std::set<std::string> kLeftOutOfFiles = {
-    "samples",    "swapInterval",     "animating",  // the widget's surface and pacing
-    "navigation", "navigationTarget",               // the widget's input, not the scene
+    "samples",       "swapInterval",     "animating",            // the widget's surface and pacing
+    "navigation",    "navigationTarget",                         // the widget's input, not the scene
+    "selectionMode", "hoverPicking",     "rubberBandSelection",  // the widget's input too
 };
 
 // A valid value of `property` other than its present one.

@@ -1,0 +1,243 @@
+// The widget's selection: clicks, the rubber band, hover, the selected
+// stacks and their highlight in the view.
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <algorithm>
+
+#include "components/widget/OGLViewWidgetPrivate.h"
+
+static_assert(int(OGLViewWidget::NoSelection) == 0 && int(OGLViewWidget::ExtendedSelection) == 2);
+static_assert(int(OGLViewWidget::VisibleObjects) == int(TSelectionArea::Visible) &&
+              int(OGLViewWidget::AllObjects) == int(TSelectionArea::All));
+
+namespace {
+
+QColor AsQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+TColor AsTColor(const QColor& c) {
+  const QColor rgb = c.toRgb();
+  return TColor(rgb.red()) | (TColor(rgb.green()) << 8) | (TColor(rgb.blue()) << 16);
+}
+
+QList<quint32> AsList(const std::vector<std::uint32_t>& names) { return QList<quint32>(names.begin(), names.end()); }
+std::vector<std::uint32_t> AsVector(const QList<quint32>& names) { return {names.begin(), names.end()}; }
+
+// Without duplicates or empty stacks, in their order; one for SingleSelection.
+QList<QList<quint32>> Tidied(const QList<QList<quint32>>& objects, OGLViewWidget::SelectionMode mode) {
+  QList<QList<quint32>> tidy;
+  for (const QList<quint32>& names : objects) {
+    if (names.isEmpty() || tidy.contains(names)) continue;
+    tidy.append(names);
+    if (mode == OGLViewWidget::SingleSelection) break;
+  }
+  return tidy;
+}
+
+}  // namespace
+
+// --- Properties
+
+OGLViewWidget::SelectionMode OGLViewWidget::selectionMode() const { return d_->selection.mode; }
+void OGLViewWidget::setSelectionMode(SelectionMode value) {
+  if (value != NoSelection && value != SingleSelection && value != ExtendedSelection) return;
+  if (value == d_->selection.mode) return;
+  d_->selection.mode = value;
+  if (!d_->Select(d_->selection.selected)) return;
+  d_->announcer.Announce(TViewPart::Setting, "SelectionMode");
+}
+
+bool OGLViewWidget::hoverPicking() const { return d_->selection.hover_picking; }
+void OGLViewWidget::setHoverPicking(bool value) {
+  if (value == d_->selection.hover_picking) return;
+  d_->selection.hover_picking = value;
+  if (value && !d_->selection.frames_watched) {
+    d_->selection.frames_watched = true;
+    connect(this, &OGLViewWidget::frameSwapped, this, [this] { d_->HoverAfterFrame(); });
+  }
+  if (value && !hasMouseTracking()) {
+    setMouseTracking(true);
+    d_->selection.tracking_set = true;
+  } else if (!value && d_->selection.tracking_set) {
+    setMouseTracking(false);
+    d_->selection.tracking_set = false;
+  }
+  if (!value) d_->HoverLeft();
+  d_->announcer.Announce(TViewPart::Setting, "HoverPicking");
+}
+
+bool OGLViewWidget::rubberBandSelection() const { return d_->selection.rubber_band; }
+void OGLViewWidget::setRubberBandSelection(bool value) {
+  if (value == d_->selection.rubber_band) return;
+  d_->selection.rubber_band = value;
+  d_->announcer.Announce(TViewPart::Setting, "RubberBandSelection");
+}
+
+QColor OGLViewWidget::selectionColor() const { return AsQColor(d_->view->SelectionColor()); }
+void OGLViewWidget::setSelectionColor(const QColor& value) {
+  if (value.isValid()) d_->view->SetSelectionColor(AsTColor(value));
+}
+QColor OGLViewWidget::hoverColor() const { return AsQColor(d_->view->HoverColor()); }
+void OGLViewWidget::setHoverColor(const QColor& value) {
+  if (value.isValid()) d_->view->SetHoverColor(AsTColor(value));
+}
+
+// --- The selection
+
+QList<QList<quint32>> OGLViewWidget::selectedObjects() const { return d_->selection.selected; }
+void OGLViewWidget::setSelectedObjects(const QList<QList<quint32>>& objects) { d_->Select(objects); }
+void OGLViewWidget::clearSelection() { d_->Select({}); }
+
+bool OGLViewWidgetPrivate::Select(QList<QList<quint32>> next) {
+  next = Tidied(next, selection.mode);
+  if (next == selection.selected) return true;
+  selection.selected = std::move(next);
+  ShowHighlight();
+  return Guarded([&] { emit widget.selectionChanged(); });
+}
+
+void OGLViewWidgetPrivate::ShowHighlight() {
+  std::vector<std::vector<std::uint32_t>> selected;
+  selected.reserve(static_cast<std::size_t>(selection.selected.size()));
+  for (const QList<quint32>& names : selection.selected) selected.push_back(AsVector(names));
+  std::optional<std::vector<std::uint32_t>> hovered;
+  if (selection.hover_picking && !selection.hovered.isEmpty()) hovered = AsVector(selection.hovered);
+  view->SetHighlighted(std::move(selected), std::move(hovered));
+}
+
+QList<QList<quint32>> OGLViewWidget::objectsIn(const QRect& rect, SelectionArea area) {
+  if (d_->designing || rect.isEmpty()) return {};
+  const TSelectionArea in = area == AllObjects ? TSelectionArea::All : TSelectionArea::Visible;
+  QList<QList<quint32>> found;
+  for (const std::vector<std::uint32_t>& names :
+       d_->view->ObjectsIn(rect.x(), rect.y(), rect.width(), rect.height(), in))
+    found.append(AsList(names));
+  return found;
+}
+
+void OGLViewWidget::loadName(quint32 name) { d_->view->LoadName(name); }
+void OGLViewWidget::pushName(quint32 name) { d_->view->PushName(name); }
+void OGLViewWidget::popName() { d_->view->PopName(); }
+
+// --- Gestures
+
+bool OGLViewWidgetPrivate::SelectionPress(const QMouseEvent& event) {
+  if (event.button() != Qt::LeftButton) return false;
+  TWidgetSelection& s = selection;
+  s.pressed = true;
+  s.dragged = false;
+  s.press_at = event.position().toPoint();
+  const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::ShiftModifier;
+  s.banding = s.mode != OGLViewWidget::NoSelection && !designing &&
+              (s.rubber_band || (event.modifiers() & both) == both);
+  return s.banding;
+}
+
+bool OGLViewWidgetPrivate::SelectionMove(const QMouseEvent& event) {
+  TWidgetSelection& s = selection;
+  const QPoint at = event.position().toPoint();
+  if (s.pressed && !s.dragged && (at - s.press_at).manhattanLength() > QApplication::startDragDistance())
+    s.dragged = true;
+  if (s.hover_picking && !designing) {
+    s.hover_at = at;
+    ScheduleHover();
+  }
+  if (!s.banding) return false;
+  if (s.dragged) {
+    if (!s.band) {
+      s.band = std::make_unique<QRubberBand>(QRubberBand::Rectangle, &widget);
+      s.band->setAttribute(Qt::WA_NativeWindow);
+    }
+    s.band->setGeometry(QRect(s.press_at, at).normalized());
+    s.band->show();
+    s.band->raise();
+  }
+  return true;
+}
+
+void OGLViewWidgetPrivate::ScheduleHover() {
+  TWidgetSelection& s = selection;
+  if (!s.hover_timer_bound) {
+    s.hover_timer_bound = true;
+    s.hover_timer.setSingleShot(true);
+    s.hover_timer.callOnTimeout(&widget, [this] {
+      TWidgetSelection& h = selection;
+      if (!h.hover_at || !h.hover_picking) return;
+      h.hover_position = widget.cameraPosition();
+      h.hover_rotation = widget.cameraRotation();
+      h.hover_angle = widget.viewAngle();
+      const QList<quint32> names = widget.objectAt(*h.hover_at);
+      if (names == h.hovered) return;
+      h.hovered = names;
+      ShowHighlight();
+      Guarded([&] { emit widget.objectHovered(names); });
+    });
+  }
+  if (s.hover_timer.isActive()) return;
+  // One pick per display refresh at most, however fast the mouse reports.
+  const QScreen* screen = widget.screen();
+  const qreal hz = screen && screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
+  s.hover_timer.start(std::max(1, static_cast<int>(1000.0 / hz)));
+}
+
+void OGLViewWidgetPrivate::HoverAfterFrame() {
+  const TWidgetSelection& s = selection;
+  if (!s.hover_picking || !s.hover_at) return;
+  if (widget.cameraPosition() == s.hover_position && widget.cameraRotation() == s.hover_rotation &&
+      widget.viewAngle() == s.hover_angle)
+    return;
+  ScheduleHover();
+}
+
+bool OGLViewWidgetPrivate::SelectionRelease(const QMouseEvent& event) {
+  TWidgetSelection& s = selection;
+  if (event.button() != Qt::LeftButton || !s.banding) return false;
+  s.pressed = false;
+  s.banding = false;
+  const QRect rect = QRect(s.press_at, event.position().toPoint()).normalized();
+  if (s.band) s.band->hide();
+  if (!s.dragged) {
+    ClickIfNotDragged(event);
+    return true;
+  }
+  Select(widget.objectsIn(rect, OGLViewWidget::VisibleObjects));
+  return true;
+}
+
+void OGLViewWidgetPrivate::ClickIfNotDragged(const QMouseEvent& event) {
+  TWidgetSelection& s = selection;
+  if (event.button() != Qt::LeftButton || designing) return;
+  const bool click = s.pressed && !s.dragged;
+  s.pressed = false;
+  s.dragged = false;
+  if (!click) return;
+  const QPoint at = event.position().toPoint();
+  const QList<quint32> names = widget.objectAt(at);
+  const std::optional<QVector3D> point = widget.worldPointAt(at);
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  if (s.mode != OGLViewWidget::NoSelection) {
+    QList<QList<quint32>> next = s.selected;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    if (names.isEmpty()) {
+      if (!ctrl && !shift) next.clear();
+    } else if (ctrl && next.contains(names)) {
+      next.removeAll(names);
+    } else if ((ctrl || shift) && s.mode == OGLViewWidget::ExtendedSelection) {
+      next.append(names);
+    } else {
+      next = {names};
+    }
+    if (!Select(std::move(next))) return;
+  }
+  Guarded([&] { emit widget.objectClicked(names, point, modifiers); });
+}
+
+void OGLViewWidgetPrivate::HoverLeft() {
+  TWidgetSelection& s = selection;
+  s.hover_timer.stop();
+  s.hover_at.reset();
+  if (s.hovered.isEmpty()) return;
+  s.hovered.clear();
+  ShowHighlight();
+  Guarded([&] { emit widget.objectHovered({}); });
+}

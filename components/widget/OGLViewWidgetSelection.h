@@ -1,0 +1,43 @@
+// The widget's selection state (internal): the gesture under way, the
+// selected stacks, and the hover pick waiting for its turn.
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRubberBand>
+#include <QTimer>
+#include <QVector3D>
+#include <memory>
+#include <optional>
+
+#include "components/OGLViewWidget.h"
+
+struct TWidgetSelection {
+  OGLViewWidget::SelectionMode mode = OGLViewWidget::NoSelection;
+  bool hover_picking = false;
+  bool rubber_band = false;
+  QList<QList<quint32>> selected;
+
+  // The left press under way: where, whether it has gone beyond the drag
+  // distance, whether it draws a rubber band.
+  bool pressed = false;
+  bool dragged = false;
+  bool banding = false;
+  QPoint press_at;
+  // A native window, so that it shows over the view's surface; never in the frame's pixels.
+  std::unique_ptr<QRubberBand> band;
+
+  // Motion only marks where the cursor is; the timer picks there once per
+  // display refresh, and not at all while nothing moves.
+  QTimer hover_timer;
+  bool hover_timer_bound = false;
+  // Qt sends moves without a button only to a widget that tracks the mouse; set here, dropped with hover.
+  bool tracking_set = false;
+  std::optional<QPoint> hover_at;
+  QList<quint32> hovered;
+  // The camera of the last hover pick: a frame drawn with another one picks
+  // again under the resting cursor (a frame that only shows the highlight does not).
+  QVector3D hover_position, hover_rotation;
+  float hover_angle = 0.0f;
+  bool frames_watched = false;
+};
