@@ -78,8 +78,17 @@ void TOGLView::RenderFrame() {
   if (!IsCurrent()) return;
   // A picking frame draws no pixels: it leaves the buffers as they are.
   TOGLViewPrivate::TSelectionMode selection(*d_);
+  // An ID picture pushes GL's attributes; paint code that throws must not
+  // leave them pushed for the next frame.
+  struct TIdAttributes {
+    bool pushed = false;
+    ~TIdAttributes() {
+      if (pushed) glPopAttrib();
+    }
+  } id_attributes;
   if (d_->id_region) {
     d_->BeginIdPicture();
+    id_attributes.pushed = true;
   } else if (!d_->pick) {
     glClear(GL_DEPTH_BUFFER_BIT);
     const TRGB background = Rgb(background_color_);
@@ -143,7 +152,8 @@ void TOGLView::RenderFrame() {
     return;
   }
   if (d_->id_region) {
-    d_->EndIdPicture();  // read here, never shown
+    id_attributes.pushed = false;  // EndIdPicture pops them
+    d_->EndIdPicture();            // read here, never shown
     return;
   }
   if (d_->capture) d_->ReadCapture();

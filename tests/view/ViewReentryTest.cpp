@@ -145,6 +145,27 @@ TEST_F(ThrowingPaint, InsideObjectAtLeavesSelectionMode) {
   ExpectTheViewAsBefore();
 }
 
+TEST_F(ThrowingPaint, InsideObjectsInLeavesNoAttributesPushed) {
+  // Named through the view, so that Visible draws its ID picture.
+  const auto throwing = scene.before;
+  for (const TSelectionArea area : {TSelectionArea::Visible, TSelectionArea::All}) {
+    scene.before = [](TOGLView& v) { v.LoadName(9); };
+    Frame(*view);
+    scene.before = [this, throwing](TOGLView& v) {
+      v.LoadName(9);
+      throwing(v);
+    };
+    throw_next = true;
+    EXPECT_THROW(view->ObjectsIn(90, 65, 20, 20, area), std::runtime_error);
+    GLint depth = -1;
+    scene.before = [&depth](TOGLView&) { glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth); };
+    Frame(*view);
+    EXPECT_EQ(depth, 0) << "attributes left pushed by the rectangle's frame";
+    scene.before = {};
+    ExpectTheViewAsBefore();
+  }
+}
+
 TEST_F(ThrowingPaint, InsideTheContextsEventsUnbindsIt) {
   throw_next = false;
   view->SetOnResizeScene(TResizeSceneEvent::Bind<&ThrowingPaint::Resized>(this));
