@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,6 +27,9 @@ struct TFrameCamera {
   float aspect = 1.0f;
   int width = 0, height = 0;  ///< the viewport, device pixels
   double ratio = 1.0;
+  /// Orthographic: glOrtho with this half height instead of gluPerspective.
+  bool orthographic = false;
+  double ortho_half_height = 1.0;
 };
 
 /// The pixel a selection-mode frame picks at, window coordinates of the viewport.
@@ -114,6 +118,14 @@ class TOGLViewPrivate {
   std::vector<std::uint32_t> selection;  ///< the names of the nearest hit of the last picking frame
   bool selection_overflowed = false;     ///< the last picking frame's hits did not fit
   TOGLNavigation* navigation = nullptr;
+
+  // --- Camera moves: a glide that wants one pose per frame (OGLViewAnimation.cpp)
+  /// While set, the animation's frames run (as while animating) and each frame
+  /// first calls `before_frame`, which poses the camera for it.
+  void SetMoving(bool value);
+  bool Paced() const { return animating || moving; }
+  bool moving = false;
+  std::function<void()> before_frame;
 
   // --- Animation (OGLViewAnimation.cpp)
   bool FramesFollowCallbacks() const { return surface && surface->FramesFollowCallbacks(); }

@@ -104,7 +104,12 @@ TEST_F(DesignerForm, ThePropertyEditorListsEverySettingAndSavesWhatIsSetThere) {
                                 "navigation",
                                 "samples",
                                 "swapInterval",
-                                "animating"};
+                                "animating",
+                                "sceneRadius",
+                                "fitMargin",
+                                "zoomToCursor",
+                                "projection",
+                                "transitionDuration"};
   EXPECT_EQ(listed, expected);
 
   // Set in the editor as a user types them, refused ones included.
