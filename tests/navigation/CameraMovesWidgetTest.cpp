@@ -64,6 +64,7 @@ class MovesWidget : public OGLViewWidget {
         break;
       }
       case Scene::Cube:
+        glLoadName(5);
         glBegin(GL_QUADS);
         Face(kPlusX, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
         Face(kMinusX, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1});
@@ -300,6 +301,29 @@ TEST_F(CameraMoves, SwitchingTheProjectionKeepsTheTargetsPlaneAndComesBack) {
   widget->setProjection(OGLViewWidget::Perspective);
   EXPECT_EQ(ExtentOf(widget->grabFrame()).pixels, front.pixels);
   (void)perspective;
+}
+
+TEST_F(CameraMoves, PickingWorksInOrthographic) {
+  Show(320, 240, Scene::Cube);
+  widget->setProjection(OGLViewWidget::Orthographic);
+  widget->grabFrame();
+  // The front face at z = 0.5; the half height at the target's distance 5.
+  const double half_height = 5 * std::tan(widget->viewAngle() * M_PI / 360.0);
+  const QPoint at(170, 110);
+  const std::optional<QVector3D> p = widget->worldPointAt(at);
+  ASSERT_TRUE(p);
+  EXPECT_NEAR(p->z(), 0.5, 1e-3);
+  EXPECT_NEAR(p->x(), (at.x() + 0.5 - 160) / 120.0 * half_height, 0.01);
+  EXPECT_NEAR(p->y(), (120 - at.y() - 0.5) / 120.0 * half_height, 0.01);
+  EXPECT_EQ(widget->objectAt(at), QList<quint32>{5});
+  // Two pixels above the face's top edge: on the background in orthographic,
+  // inside the nearer face's larger picture in perspective.
+  const QPoint outside(160, 120 - int(0.5 / half_height * 120) - 2);
+  EXPECT_EQ(widget->objectAt(outside), QList<quint32>{}) << "the pick drew a perspective frame";
+  EXPECT_FALSE(widget->worldPointAt(outside));
+  widget->setProjection(OGLViewWidget::Perspective);
+  widget->grabFrame();
+  EXPECT_EQ(widget->objectAt(outside), QList<quint32>{5});
 }
 
 TEST_F(CameraMoves, EachStandardViewShowsItsFacesOfTheCube) {
