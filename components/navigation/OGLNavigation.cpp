@@ -14,7 +14,12 @@ DEFINE_CLASS_INFO(TOGLNavigation, TComponent,
                       published::Component<&TOGLNavigation::View, &TOGLNavigation::SetView>("View"),
                       published::Object<&TOGLNavigation::Target, &TOGLNavigation::SetTarget>("Target"),
                       published::Bool<&TOGLNavigation::Enabled, &TOGLNavigation::SetEnabled>("Enabled").Default(true),
-                      published::Object<&TOGLNavigation::SceneCenter, &TOGLNavigation::SetSceneCenter>("SceneCenter"),
+                      // Stored only away from the origin: earlier descriptions stay as they were.
+                      published::Object<&TOGLNavigation::SceneCenter, &TOGLNavigation::SetSceneCenter>("SceneCenter")
+                          .Stored([](const TObject& o) {
+                            const TOGLPosition& c = *static_cast<const TOGLNavigation&>(o).SceneCenter();
+                            return c.X() != 0.0f || c.Y() != 0.0f || c.Z() != 0.0f;
+                          }),
                       published::Float<&TOGLNavigation::SceneRadius, &TOGLNavigation::SetSceneRadius>("SceneRadius")
                           .Stored([](const TObject& o) {
                             return static_cast<const TOGLNavigation&>(o).SceneRadius() != 1.0f;
