@@ -462,22 +462,33 @@ TEST_F(CameraMoves, AGlideDrawsPosesInBetweenAndEndsExactlyOnTheMove) {
   EXPECT_LE(frames.size(), drawn + 1) << "frames kept coming after the glide";
 }
 
-TEST_F(CameraMoves, APressEndsAGlideWhereItStands) {
-  Show(240, 240, Scene::Cube);
-  widget->setTransitionDuration(1000);
-  std::vector<Pose> frames;
-  QObject::connect(widget.get(), &OGLViewWidget::frameSwapped, [&] { frames.push_back(Now()); });
-  widget->setStandardView(OGLViewWidget::TopView);
-  QElapsedTimer clock;
-  clock.start();
-  while (frames.size() < 4 && clock.elapsed() < 5000) Settle(1);
-  QTest::mousePress(widget.get(), Qt::LeftButton, {}, QPoint(120, 120));
-  const Pose stopped = Now();
-  Settle(60);
-  QTest::mouseRelease(widget.get(), Qt::LeftButton, {}, QPoint(120, 120));
-  EXPECT_EQ(Now(), stopped) << "the glide went on after the press";
-  EXPECT_GT(stopped.rotation.x(), 0.0f);
-  EXPECT_LT(stopped.rotation.x(), 90.0f) << "the glide did not stop half way";
+TEST_F(CameraMoves, APressOrAWheelNotchEndsAGlideWhereItStands) {
+  for (const bool wheel : {false, true}) {
+    SCOPED_TRACE(wheel ? "wheel" : "press");
+    Show(240, 240, Scene::Cube);
+    widget->setTransitionDuration(1000);
+    std::vector<Pose> frames;
+    QObject::connect(widget.get(), &OGLViewWidget::frameSwapped, [&] { frames.push_back(Now()); });
+    widget->setStandardView(OGLViewWidget::TopView);
+    QElapsedTimer clock;
+    clock.start();
+    while (frames.size() < 4 && clock.elapsed() < 5000) Settle(1);
+    Pose stopped;
+    if (wheel) {
+      const Pose before = Now();
+      Wheel(QPoint(5, 5), 1);  // on the background: toward the target, direction kept
+      stopped = Now();
+      EXPECT_EQ(stopped.rotation, before.rotation) << "the notch did not start from where the glide stood";
+    } else {
+      QTest::mousePress(widget.get(), Qt::LeftButton, {}, QPoint(120, 120));
+      stopped = Now();
+    }
+    Settle(60);
+    if (!wheel) QTest::mouseRelease(widget.get(), Qt::LeftButton, {}, QPoint(120, 120));
+    EXPECT_EQ(Now(), stopped) << "the glide went on";
+    EXPECT_GT(stopped.rotation.x(), 0.0f);
+    EXPECT_LT(stopped.rotation.x(), 90.0f) << "the glide did not stop half way";
+  }
 }
 
 // --- Recentring, with real input
