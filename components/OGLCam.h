@@ -7,12 +7,20 @@
 /// reaches the camera's listener with the camera as sender.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "components/OGLClass.h"
 #include "platform/model/Export.h"
 
 class TOGLCameraPrivate;
+
+/// How the camera maps eye space to the picture.
+enum TOGLProjection : std::uint8_t {
+  prPerspective,  ///< the field of view's frustum (the default)
+  prOrthographic  ///< parallel: the half height is OrthoDistance · tan(ViewAngle / 2)
+};
+PUBLISH_ENUM(TOGLProjection, "prPerspective", "prOrthographic")
 
 /// The camera a view draws through: perspective projection and eye position and rotation.
 class OGL_EXPORT TOGLCamera : public TOGLComponent {
@@ -40,6 +48,17 @@ class OGL_EXPORT TOGLCamera : public TOGLComponent {
   /// The vertical field of view in degrees.
   float ViewAngle() const { return view_angle_; }
   void SetViewAngle(float value);  ///< degrees, accepted only from 0 to 180
+
+  /// The projection the view draws with; stored only when orthographic, so a
+  /// perspective camera's description is what it always was.
+  TOGLProjection Projection() const;
+  void SetProjection(TOGLProjection value);  ///< any of the two
+  /// The distance whose plane keeps its size in orthographic: the view's half
+  /// height there is OrthoDistance · tan(ViewAngle / 2). A navigation sets it to
+  /// the camera's distance to its target with every move; until one is set (0)
+  /// it is the camera's distance to the origin. Not stored: it follows the camera.
+  float OrthoDistance() const;
+  void SetOrthoDistance(float value);  ///< above 0 and finite, or 0 to follow the origin
 
   /// The hook the camera installs on its own Position and Rotation.
   void VectorChanged(TObject* sender);

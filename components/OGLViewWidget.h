@@ -39,6 +39,9 @@
 ///   surface                samples 0 (no multisampling), swapInterval 1
 ///   animation              animating false
 ///   navigation             navigation NoNavigation, navigationTarget (0, 0, 0)
+///   camera moves           sceneCenter (0, 0, 0), sceneRadius 1, fitMargin 0.05,
+///                          zoomToCursor false, projection Perspective,
+///                          transitionDuration 250 (ms)
 ///
 /// QWidget::update() and repaint() draw a frame, through any pointer type:
 /// the widget's paint event asks the view for one. Requests made before the
@@ -131,6 +134,15 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
                  rubberBandSelectionChanged)
   Q_PROPERTY(QColor selectionColor READ selectionColor WRITE setSelectionColor NOTIFY selectionColorChanged)
   Q_PROPERTY(QColor hoverColor READ hoverColor WRITE setHoverColor NOTIFY hoverColorChanged)
+  Q_PROPERTY(QVector3D sceneCenter READ sceneCenter WRITE setSceneCenter NOTIFY sceneCenterChanged DESIGNABLE false)
+  Q_PROPERTY(double sceneRadius READ sceneRadius WRITE setSceneRadius NOTIFY sceneRadiusChanged)
+  Q_PROPERTY(double fitMargin READ fitMargin WRITE setFitMargin NOTIFY fitMarginChanged)
+  Q_PROPERTY(bool zoomToCursor READ zoomToCursor WRITE setZoomToCursor NOTIFY zoomToCursorChanged)
+  Q_PROPERTY(Projection projection READ projection WRITE setProjection NOTIFY projectionChanged)
+  Q_PROPERTY(int transitionDuration READ transitionDuration WRITE setTransitionDuration NOTIFY
+                 transitionDurationChanged)
+  Q_PROPERTY(bool canUndoView READ canUndoView NOTIFY canUndoViewChanged DESIGNABLE false)
+  Q_PROPERTY(bool canRedoView READ canRedoView NOTIFY canRedoViewChanged DESIGNABLE false)
 
  public:
   ///@{
@@ -161,6 +173,23 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
     AllObjects,      ///< those its frustum cuts, hidden ones too
   };
   Q_ENUM(SelectionArea)
+  /// How the camera maps the scene to the picture.
+  enum Projection : int {
+    Perspective,  ///< the field of view's frustum (the default)
+    Orthographic  ///< parallel; what lies on the target's plane keeps its size when switching
+  };
+  Q_ENUM(Projection)
+  /// The standard views, each looking at the navigation's target from its distance.
+  enum StandardView : int {
+    FrontView,     ///< from +Z, +Y up
+    BackView,      ///< from -Z, +Y up
+    LeftView,      ///< from -X, +Y up
+    RightView,     ///< from +X, +Y up
+    TopView,       ///< from +Y, -Z up on the screen
+    BottomView,    ///< from -Y, +Z up on the screen
+    IsometricView  ///< from (1, 1, 1)
+  };
+  Q_ENUM(StandardView)
 
   /// Makes the widget with its own view and camera, inside `parent`.
   explicit OGLViewWidget(QWidget* parent = nullptr);
@@ -259,6 +288,35 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   /// so does a new target. The base class's input handlers do the navigation.
   Navigation navigation() const;
   QVector3D navigationTarget() const;
+  ///@}
+
+  ///@{
+  /// Camera moves (OGLViewWidgetMoves.cpp), with navigation on. The scene's
+  /// bounding sphere (sceneCenter, sceneRadius) is what showEntireScene() fits,
+  /// leaving fitMargin of the half extent free on the limiting axis. With
+  /// zoomToCursor the wheel and the touchpad zoom toward the point under the
+  /// cursor. projection is the camera's (stored with it in settings files).
+  /// Fits, recentres, standard views, undo and redo glide over
+  /// transitionDuration milliseconds (0: instant); a press, a wheel notch or a
+  /// new move ends a glide where it stands. Every move is one step of the
+  /// history that undoView() and redoView() walk.
+  ///
+  ///   left double click      recentre on the drawn point (nothing on the background)
+  ///   number pad 1, 3, 7     front, right, top view; with Ctrl back, left, bottom
+  ///   number pad 5           switch between perspective and orthographic
+  ///   pinch, two fingers     zoom (a touch screen: by the ratio of their spread)
+  ///   touchpad rotate        turn about the world's vertical
+  ///   two-finger pan         pan as the middle button
+  ///   two-finger double tap  showEntireScene()
+  ///   one finger (touch)     turn as a left drag
+  QVector3D sceneCenter() const;
+  float sceneRadius() const;
+  float fitMargin() const;
+  bool zoomToCursor() const;
+  Projection projection() const;
+  int transitionDuration() const;
+  bool canUndoView() const;
+  bool canRedoView() const;
   ///@}
 
   ///@{
@@ -410,6 +468,20 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   /// dropped, SingleSelection keeps the first. selectionChanged() follows a change.
   void setSelectedObjects(const QList<QList<quint32>>& objects);
   void clearSelection();
+  void setSceneCenter(const QVector3D& value);
+  void setSceneRadius(float value);     ///< accepted above 0
+  void setFitMargin(float value);       ///< accepted in [0, 1)
+  void setZoomToCursor(bool value);
+  void setProjection(Projection value);  ///< a move of its own, undone as one
+  void setTransitionDuration(int value);  ///< milliseconds; below 0 counts as 0
+  /// The target becomes sceneCenter and the camera, keeping its direction,
+  /// backs off until the sphere fits; near and far widen to draw it whole.
+  void showEntireScene();
+  /// Looks at the target from a standard direction, at the camera's distance.
+  void setStandardView(OGLViewWidget::StandardView view);
+  /// Back to camera, target and projection before the last move (or forward again).
+  void undoView();
+  void redoView();  ///< @copydoc undoView
   ///@}
 
  signals:
@@ -471,6 +543,14 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void rubberBandSelectionChanged(bool value);
   void selectionColorChanged(const QColor& value);
   void hoverColorChanged(const QColor& value);
+  void sceneCenterChanged(const QVector3D& value);
+  void sceneRadiusChanged(float value);
+  void fitMarginChanged(float value);
+  void zoomToCursorChanged(bool value);
+  void projectionChanged(OGLViewWidget::Projection value);
+  void transitionDurationChanged(int value);
+  void canUndoViewChanged(bool value);
+  void canRedoViewChanged(bool value);
   ///@}
 
   /// A left click that did not drag: the name stack there (empty on the
@@ -523,5 +603,6 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
 
  private:
   friend class OGLViewWidgetPrivate;
+  friend class TWidgetInputRelay;
   std::unique_ptr<OGLViewWidgetPrivate> d_;
 };

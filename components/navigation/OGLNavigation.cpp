@@ -14,6 +14,26 @@ DEFINE_CLASS_INFO(TOGLNavigation, TComponent,
                       published::Component<&TOGLNavigation::View, &TOGLNavigation::SetView>("View"),
                       published::Object<&TOGLNavigation::Target, &TOGLNavigation::SetTarget>("Target"),
                       published::Bool<&TOGLNavigation::Enabled, &TOGLNavigation::SetEnabled>("Enabled").Default(true),
+                      // Stored only away from the origin: earlier descriptions stay as they were.
+                      published::Object<&TOGLNavigation::SceneCenter, &TOGLNavigation::SetSceneCenter>("SceneCenter")
+                          .Stored([](const TObject& o) {
+                            const TOGLPosition& c = *static_cast<const TOGLNavigation&>(o).SceneCenter();
+                            return c.X() != 0.0f || c.Y() != 0.0f || c.Z() != 0.0f;
+                          }),
+                      published::Float<&TOGLNavigation::SceneRadius, &TOGLNavigation::SetSceneRadius>("SceneRadius")
+                          .Stored([](const TObject& o) {
+                            return static_cast<const TOGLNavigation&>(o).SceneRadius() != 1.0f;
+                          }),
+                      published::Float<&TOGLNavigation::FitMargin, &TOGLNavigation::SetFitMargin>("FitMargin")
+                          .Stored([](const TObject& o) {
+                            return static_cast<const TOGLNavigation&>(o).FitMargin() !=
+                                   static_cast<float>(navigation::kDefaultFitMargin);
+                          }),
+                      published::Bool<&TOGLNavigation::ZoomToCursor, &TOGLNavigation::SetZoomToCursor>("ZoomToCursor")
+                          .Default(false),
+                      published::Integer<&TOGLNavigation::TransitionDuration,
+                                         &TOGLNavigation::SetTransitionDuration>("TransitionDuration")
+                          .Default(0),
                   })
 
 namespace {
@@ -46,6 +66,8 @@ TOGLNavigation::TOGLNavigation(TComponent* owner)
 
 TOGLNavigation::~TOGLNavigation() {
   BeginDestruction();
+  d_->on_history_change_ = nullptr;
+  d_->EndGlide();
   d_->Detach();
 }
 
@@ -56,7 +78,13 @@ TOGLPosition* TOGLNavigation::Target() const { return d_->target_.get(); }
 void TOGLNavigation::SetTarget(const TPersistent* value) { d_->target_->CopySettings(value); }
 bool TOGLNavigation::Enabled() const { return d_->enabled_; }
 bool TOGLNavigation::Dragging() const { return d_->drag_ != TOGLNavigationPrivate::TDrag::None; }
-void TOGLNavigation::CancelDrag() { d_->drag_ = TOGLNavigationPrivate::TDrag::None; }
+void TOGLNavigation::CancelDrag() {
+  if (d_->drag_ == TOGLNavigationPrivate::TDrag::None) return;
+  d_->drag_ = TOGLNavigationPrivate::TDrag::None;
+  // The whole drag is one step of the history.
+  if (const std::optional<navigation::TCameraPose> pose = d_->Pose()) d_->steps_.EndDrag(*pose);
+  d_->HistoryChanged();
+}
 
 void TOGLNavigation::SetEnabled(bool value) {
   if (value == d_->enabled_) return;
@@ -78,7 +106,8 @@ void TOGLNavigation::Notification(TComponent* component, TOperation operation) {
 
 // --- The inside
 
-TOGLNavigationPrivate::TOGLNavigationPrivate(TOGLNavigation& q) : q_(q), target_(std::make_unique<TOGLPosition>()) {
+TOGLNavigationPrivate::TOGLNavigationPrivate(TOGLNavigation& q)
+    : q_(q), target_(std::make_unique<TOGLPosition>()), scene_center_(std::make_unique<TOGLPosition>()) {
   target_->OnSettingsChange = TNotifyEvent::Bind<&TOGLNavigationPrivate::TargetChanged>(this);
 }
 
@@ -99,6 +128,7 @@ void TOGLNavigationPrivate::Attach(TOGLView* view, bool listen) {
 }
 
 void TOGLNavigationPrivate::Detach() {
+  EndGlide();
   ForgetBegun();
   if (!view_) return;
   if (view_->Navigation() == &q_) SetViewNavigation(nullptr);
@@ -112,6 +142,7 @@ void TOGLNavigationPrivate::Removed(const TComponent* component) {
   if (component == begun_camera_) ForgetBegun();
   if (component == view_) {
     // The view is going: it no longer needs to be told anything.
+    glide_.reset();
     view_ = nullptr;
     listening_ = false;
     ForgetBegun();
@@ -121,6 +152,10 @@ void TOGLNavigationPrivate::Removed(const TComponent* component) {
 
 void TOGLNavigationPrivate::ForgetBegun() {
   begun_ = false;
+  // Another camera (or none): the steps were the old one's.
+  steps_.Interrupt();
+  history_.Clear();
+  HistoryChanged();
   // The view may hold the camera too: only this navigation's link goes.
   if (begun_camera_) q_.RemoveFreeNotification(begun_camera_);
   begun_camera_ = nullptr;
@@ -151,6 +186,7 @@ void TOGLNavigationPrivate::Begin() {
   q_.FreeNotification(camera);
   home_eye_ = {Read(*camera->Position()), Read(*camera->Rotation())};
   home_target_ = target;
+  SyncOrthoDistance(home_eye_.position, target);
 }
 
 // Navigation begins again on a camera the view was given since. The camera it
@@ -171,6 +207,8 @@ std::optional<TOrbit> TOGLNavigationPrivate::CurrentOrbit() const {
 void TOGLNavigationPrivate::WritePose(const TEyePose& eye) {
   TOGLCamera* camera = Camera();
   if (!camera) return;
+  // Before the position, so that an orthographic frame drawn on its change has the new scale.
+  SyncOrthoDistance(eye.position, Read(*target_));
   // Through the camera's own accessors, one notification per vector; an equal
   // vector is not written, so a camera that stays put notifies nobody.
   if (!Holds(*camera->Position(), eye.position)) {
@@ -221,6 +259,8 @@ bool TOGLNavigation::MouseDown(TMouseButton button, TShiftState shift, int x, in
   TOGLNavigationPrivate& d = *d_;
   if (!d.EnsureBegun()) return false;
   const bool pan = button == TMouseButton::mbMiddle || (button == TMouseButton::mbLeft && (shift & ssShift));
+  // A press ends a glide where it stands, also one the navigation does not take.
+  StopMoving();
   if (!pan && button != TMouseButton::mbLeft) return false;
   const std::optional<TOrbit> orbit = d.CurrentOrbit();
   if (!orbit) return false;
@@ -234,7 +274,10 @@ bool TOGLNavigation::MouseDown(TMouseButton button, TShiftState shift, int x, in
       const double depth = navigation::EyeDepth(*orbit, *p);
       if (depth > 0.0) d.pan_depth_ = depth;
     }
+    // Orthographic: the target's distance sets the scale at every depth.
+    if (d.Camera()->Projection() == prOrthographic) d.pan_depth_ = orbit->distance;
   }
+  if (const std::optional<navigation::TCameraPose> pose = d.Pose()) d.steps_.BeginDrag(*pose);
   return true;
 }
 
@@ -274,8 +317,11 @@ bool TOGLNavigation::MouseUp(TMouseButton /*button*/, TShiftState shift, int /*x
 bool TOGLNavigation::MouseWheel(TShiftState /*shift*/, int angle, int pixel) {
   TOGLNavigationPrivate& d = *d_;
   if (!d.EnsureBegun() || (angle == 0 && pixel == 0)) return false;
+  StopMoving();
+  const std::optional<navigation::TCameraPose> before = d.Pose();
   if (const std::optional<TOrbit> orbit = d.CurrentOrbit())
     d.Apply(navigation::Zoom(*orbit, navigation::WheelNotches(angle, pixel), d.MinDistance()));
+  if (before) d.BurstFrom(*before);
   return true;
 }
 
@@ -287,24 +333,35 @@ bool TOGLNavigation::KeyDown(TKey key, TShiftState /*shift*/) {
     return true;
   }
   const std::optional<TOrbit> orbit = d.CurrentOrbit();
-  if (!orbit) return false;
+  const std::optional<navigation::TCameraPose> before = d.Pose();
+  if (!orbit || !before) return false;
   using navigation::kKeyStepDegrees;
+  std::optional<TOrbit> moved;
   switch (key) {
-    case vkLeft: d.Apply(navigation::TurnByDegrees(*orbit, -kKeyStepDegrees, 0)); return true;
-    case vkRight: d.Apply(navigation::TurnByDegrees(*orbit, kKeyStepDegrees, 0)); return true;
-    case vkUp: d.Apply(navigation::TurnByDegrees(*orbit, 0, -kKeyStepDegrees)); return true;
-    case vkDown: d.Apply(navigation::TurnByDegrees(*orbit, 0, kKeyStepDegrees)); return true;
+    case vkLeft: moved = navigation::TurnByDegrees(*orbit, -kKeyStepDegrees, 0); break;
+    case vkRight: moved = navigation::TurnByDegrees(*orbit, kKeyStepDegrees, 0); break;
+    case vkUp: moved = navigation::TurnByDegrees(*orbit, 0, -kKeyStepDegrees); break;
+    case vkDown: moved = navigation::TurnByDegrees(*orbit, 0, kKeyStepDegrees); break;
     case vkPlus:
-    case vkEqual: d.Apply(navigation::Zoom(*orbit, 1, d.MinDistance())); return true;
-    case vkMinus: d.Apply(navigation::Zoom(*orbit, -1, d.MinDistance())); return true;
+    case vkEqual: moved = navigation::Zoom(*orbit, 1, d.MinDistance()); break;
+    case vkMinus: moved = navigation::Zoom(*orbit, -1, d.MinDistance()); break;
     default: return false;
   }
+  StopMoving();
+  d.Apply(*moved);
+  if (const std::optional<navigation::TCameraPose> after = d.Pose()) d.steps_.Single(*before, *after);
+  d.HistoryChanged();
+  return true;
 }
 
 void TOGLNavigation::Home() {
   TOGLNavigationPrivate& d = *d_;
   if (!d.begun_ || !d.Camera()) return;
   CancelDrag();
+  StopMoving();
+  const std::optional<navigation::TCameraPose> before = d.Pose();
   d.WriteTarget(d.home_target_);
   d.WritePose(d.home_eye_);
+  if (const std::optional<navigation::TCameraPose> after = d.Pose(); before && after) d.steps_.Single(*before, *after);
+  d.HistoryChanged();
 }

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <optional>
 
 #include "components/OGLClass.h"
 #include "components/OGLNavigationMath.h"
+#include "components/navigation/OGLCameraMoves.h"
+#include "components/navigation/OGLCameraTransition.h"
+#include "components/navigation/OGLViewHistory.h"
 
 class TObject;
 class TOGLCamera;
@@ -56,6 +60,41 @@ class TOGLNavigationPrivate {
   int last_x_ = 0;
   int last_y_ = 0;
   double pan_depth_ = 0.0;
+
+  // --- Camera moves (OGLNavigationMoves.cpp)
+  /// Camera, target and projection as they stand.
+  std::optional<navigation::TCameraPose> Pose() const;
+  /// Writes a whole pose; refused (false) when a value would not be finite in
+  /// single precision.
+  bool WriteCameraPose(const navigation::TCameraPose& pose);
+  /// A move of its own to `to`: one history step, a glide when `glide` and a
+  /// duration ask for one and the view can draw it.
+  bool MoveTo(const navigation::TCameraPose& to, bool glide);
+  /// A burst's update (wheel, pinch, gesture) from `before` to what it wrote.
+  void BurstFrom(const navigation::TCameraPose& before);
+  /// The view's frame is about to be drawn: the glide's pose for it.
+  void Step();
+  void StartGlide(const navigation::TCameraPose& from, const navigation::TCameraPose& to);
+  void EndGlide();
+  /// The camera's orthographic scale follows its distance to the target.
+  void SyncOrthoDistance(const TPoint3D& position, const TPoint3D& target);
+  /// Zooms by `factor` toward the drawn point under (x, y) when asked and there is one.
+  bool ZoomAt(double factor, std::optional<std::pair<int, int>> at);
+  void HistoryChanged();
+  double NowMs() const;
+
+  std::unique_ptr<TOGLPosition> scene_center_;
+  float scene_radius_ = 1.0f;
+  float fit_margin_ = static_cast<float>(navigation::kDefaultFitMargin);
+  bool zoom_to_cursor_ = false;
+  int transition_ms_ = 0;
+  navigation::TViewHistory history_;
+  navigation::TMoveSteps steps_{history_};
+  bool could_undo_ = false;
+  bool could_redo_ = false;
+  TNotifyEvent on_history_change_;
+  std::optional<navigation::TCameraTransition> glide_;
+  double glide_start_ms_ = 0.0;
 
  private:
   void ForgetBegun();

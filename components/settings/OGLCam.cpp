@@ -1,5 +1,7 @@
 #include "components/OGLCam.h"
 
+#include <cmath>
+
 #include "components/settings/OGLCamPrivate.h"
 #include "platform/model/Single.h"
 
@@ -10,6 +12,8 @@ DEFINE_CLASS_INFO(TOGLCamera, TOGLComponent,
                       published::Float<&TOGLCamera::ViewNear, &TOGLCamera::SetViewNear>("ViewNear"),
                       published::Float<&TOGLCamera::ViewFar, &TOGLCamera::SetViewFar>("ViewFar"),
                       published::Float<&TOGLCamera::ViewAngle, &TOGLCamera::SetViewAngle>("ViewAngle"),
+                      published::Enum<&TOGLCamera::Projection, &TOGLCamera::SetProjection>("Projection")
+                          .Default(prPerspective),
                   })
 
 TOGLCamera::TOGLCamera(TComponent* owner)
@@ -55,6 +59,27 @@ void TOGLCamera::SetViewAngle(float value) {
   Changed();
 }
 
+TOGLProjection TOGLCamera::Projection() const { return d_->projection; }
+
+void TOGLCamera::SetProjection(TOGLProjection value) {
+  if (value == d_->projection || (value != prPerspective && value != prOrthographic)) return;
+  d_->projection = value;
+  Changed();
+}
+
+float TOGLCamera::OrthoDistance() const {
+  if (d_->ortho_distance > 0.0f) return d_->ortho_distance;
+  return static_cast<float>(std::hypot(position_->X(), position_->Y(), position_->Z()));
+}
+
+void TOGLCamera::SetOrthoDistance(float value) {
+  if (!(value >= 0.0f) || !std::isfinite(value) || value == d_->ortho_distance) return;
+  const float before = OrthoDistance();
+  d_->ortho_distance = value;
+  // Only an orthographic picture changes with it.
+  if (d_->projection == prOrthographic && OrthoDistance() != before) Changed();
+}
+
 void TOGLCamera::VectorChanged(TObject* /*sender*/) { Changed(); }
 
 void TOGLCamera::RegisterStoredValues(TFiler& filer) {
@@ -73,5 +98,7 @@ void TOGLCamera::CopySettings(const TPersistent* source) {
   view_near_ = camera->view_near_;
   view_far_ = camera->view_far_;
   view_angle_ = camera->view_angle_;
+  d_->projection = camera->d_->projection;
+  d_->ortho_distance = camera->d_->ortho_distance;
   Changed();
 }

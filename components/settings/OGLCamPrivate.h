@@ -1,6 +1,12 @@
-// The inside of TOGLCamera (internal). Empty for now: the camera's fields stay
-// where its stored layout puts them, and whatever it gains later (a projection
-// of its own) goes here, so that programs built against it keep running.
+// The inside of TOGLCamera (internal): what the camera gained after its
+// stored layout was fixed, so that programs built against it keep running.
 #pragma once
 
-class TOGLCameraPrivate {};
+#include "components/OGLCam.h"
+
+class TOGLCameraPrivate {
+ public:
+  TOGLProjection projection = prPerspective;
+  /// 0: the camera's distance to the origin.
+  float ortho_distance = 0.0f;
+};

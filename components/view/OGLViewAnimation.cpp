@@ -55,7 +55,7 @@ class TFramePacer final : public QObject {
     // One first frame however often the animation was started meanwhile.
     first_frame_.setSingleShot(true);
     connect(&first_frame_, &QTimer::timeout, this, [this] {
-      if (view_.Animating()) Tick();
+      if (d_.Paced()) Tick();
     });
     clock_.start();
   }
@@ -92,7 +92,7 @@ class TFramePacer final : public QObject {
   }
 
   void Swapped() {
-    if (!view_.Animating()) return;
+    if (!d_.Paced()) return;
     // Started before the view had a surface to ask.
     if (pacing_ != TPacing::FrameCallbacks && d_.FramesFollowCallbacks()) pacing_ = TPacing::FrameCallbacks;
     Watch(view_.OwnSurface());
@@ -118,7 +118,7 @@ class TFramePacer final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != surface_ || !view_.Animating() || pacing_ != TPacing::FrameCallbacks) return false;
+    if (watched != surface_ || !d_.Paced() || pacing_ != TPacing::FrameCallbacks) return false;
     switch (event->type()) {
       case QEvent::UpdateRequest:
         updates_seen_ = true;
@@ -221,7 +221,7 @@ class TFramePacer final : public QObject {
   }
 
   void Tick() {
-    if (!view_.Animating()) return;
+    if (!d_.Paced()) return;
     timer_.stop();
     if (!view_.CanDrawNow()) {
       asleep_ = true;
@@ -270,19 +270,35 @@ bool TOGLView::Animating() const { return d_->animating; }
 
 void TOGLView::SetAnimating(bool value) {
   if (value == d_->animating) return;
+  const bool was_paced = d_->Paced();
   d_->animating = value;
   if (!d_->pacer) d_->pacer.reset(new TFramePacer(*d_));
-  if (d_->animating) {
+  // A glide keeps the frames running on its own until it ends.
+  if (d_->Paced() == was_paced) return;
+  if (d_->Paced()) {
     d_->pacer->Start();
   } else {
     d_->pacer->Stop();
   }
 }
 
+void TOGLViewPrivate::SetMoving(bool value) {
+  if (value == moving) return;
+  const bool was_paced = Paced();
+  moving = value;
+  if (!pacer) pacer.reset(new TFramePacer(*this));
+  if (Paced() == was_paced) return;
+  if (Paced()) {
+    pacer->Start();
+  } else {
+    pacer->Stop();
+  }
+}
+
 const TNotifyEvent& TOGLView::OnFrameSwapped() const { return d_->on_frame_swapped; }
 void TOGLView::SetOnFrameSwapped(const TNotifyEvent& value) { d_->on_frame_swapped = value; }
 
-bool TOGLViewPrivate::DefersToAnimation() { return animating && pacer && !capture && pacer->Defers(); }
+bool TOGLViewPrivate::DefersToAnimation() { return Paced() && pacer && !capture && pacer->Defers(); }
 
 void TOGLViewPrivate::FrameSwapped() {
   on_frame_swapped(&q);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 
+#include "components/OGLCam.h"
 #include "components/OGLView.h"
 #include "components/view/OGLViewGL.h"
 #include "components/view/OGLViewPrivate.h"
@@ -65,6 +66,8 @@ bool TOGLViewPrivate::RefusedInFrame(const char* call) {
 void TOGLView::PaintView() {
   if (IsDesigning() || !HasContext()) return;
   if (d_->DefersToAnimation()) return;
+  // A glide poses the camera for the frame about to be drawn.
+  if (d_->moving && d_->before_frame) d_->before_frame();
   d_->PrepareScene();
   d_->swapped = false;
   RenderFrame();
@@ -172,6 +175,7 @@ TFrameCamera TOGLViewPrivate::CameraNow() const {
   const TOGLCamera& camera = *q.camera_;
   const TOGLPosition& position = *camera.Position();
   const TOGLRotation& rotation = *camera.Rotation();
+  const double half_angle = camera.ViewAngle() * (M_PI / 360.0);
   return {true,
           {{position.X(), position.Y(), position.Z()}, {rotation.X(), rotation.Y(), rotation.Z()}},
           camera.ViewAngle(),
@@ -180,7 +184,9 @@ TFrameCamera TOGLViewPrivate::CameraNow() const {
           aspect,
           width,
           height,
-          ratio};
+          ratio,
+          camera.Projection() == prOrthographic,
+          camera.OrthoDistance() * std::tan(half_angle)};
 }
 
 void TOGLView::ApplyCamera() {
@@ -199,6 +205,9 @@ void TOGLView::ApplyCamera() {
   // The camera's values are floats: their doubles give them back exactly.
   if (d_->picture) {
     d_->LoadPictureProjection(frame);
+  } else if (frame.orthographic) {
+    const double h = frame.ortho_half_height;
+    glOrtho(-h * frame.aspect, h * frame.aspect, -h, h, frame.view_near, frame.view_far);
   } else {
     gluPerspective(frame.view_angle, frame.aspect, frame.view_near, frame.view_far);
   }

@@ -77,6 +77,19 @@ TMatrix Perspective(double fovy, double aspect, double near, double far) {
           0};
 }
 
+// glOrtho's matrix.
+TMatrix Ortho(double left, double right, double bottom, double top, double near, double far) {
+  return {2 / (right - left), 0, 0, 0, 0, 2 / (top - bottom), 0, 0, 0, 0, -2 / (far - near), 0,
+          -(right + left) / (right - left), -(top + bottom) / (top - bottom), -(far + near) / (far - near), 1};
+}
+
+// The projection ApplyCamera loads before its rotations.
+TMatrix Projection(const TFrameCamera& frame) {
+  if (!frame.orthographic) return Perspective(frame.view_angle, frame.aspect, frame.view_near, frame.view_far);
+  const double h = frame.ortho_half_height;
+  return Ortho(-h * frame.aspect, h * frame.aspect, -h, h, frame.view_near, frame.view_far);
+}
+
 }  // namespace
 
 std::optional<TPoint3D> TOGLView::WorldPointAt(int x, int y) {
@@ -112,7 +125,7 @@ std::optional<TPoint3D> TOGLView::WorldPointAt(int x, int y) {
   // The frame's matrices as ApplyCamera made them: Persp · Rz · Rx · Ry on
   // the projection, T(-position) on the model-view.
   const TEyePose& eye = frame.eye;
-  TMatrix projection = Perspective(frame.view_angle, frame.aspect, frame.view_near, frame.view_far);
+  TMatrix projection = Projection(frame);
   projection = Multiply(projection, Rotation(eye.rotation.z, 0, 0, 1));
   projection = Multiply(projection, Rotation(eye.rotation.x, 1, 0, 0));
   projection = Multiply(projection, Rotation(eye.rotation.y, 0, 1, 0));

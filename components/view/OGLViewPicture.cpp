@@ -56,19 +56,31 @@ void TOGLViewPrivate::LoadPictureProjection(const TFrameCamera& frame) const {
   const double aspect = static_cast<double>(full.width()) / full.height();
   if (picture->part == QRect(QPoint(0, 0), full)) {
     // As a frame of that size on screen computes it, float aspect and all.
-    gluPerspective(frame.view_angle, static_cast<float>(aspect), frame.view_near, frame.view_far);
+    const float frame_aspect = static_cast<float>(aspect);
+    if (frame.orthographic) {
+      const double h = frame.ortho_half_height;
+      glOrtho(-h * frame_aspect, h * frame_aspect, -h, h, frame.view_near, frame.view_far);
+    } else {
+      gluPerspective(frame.view_angle, frame_aspect, frame.view_near, frame.view_far);
+    }
     return;
   }
-  // A part of a picture beyond the largest viewport: the whole frustum cut at
+  // A part of a picture beyond the largest viewport: the whole volume cut at
   // the part's pixel edges (GL's rows count from the bottom).
-  const double top = frame.view_near * std::tan(frame.view_angle * M_PI / 360.0);
+  const double top =
+      frame.orthographic ? frame.ortho_half_height : frame.view_near * std::tan(frame.view_angle * M_PI / 360.0);
   const double right = top * aspect;
   const QRect& part = picture->part;
   const double bottom_row = full.height() - (part.top() + part.height());
   const auto across = [&](double x) { return -right + 2.0 * right * x / full.width(); };
   const auto up = [&](double y) { return -top + 2.0 * top * y / full.height(); };
-  glFrustum(across(part.left()), across(part.left() + part.width()), up(bottom_row), up(bottom_row + part.height()),
-            frame.view_near, frame.view_far);
+  const double left_edge = across(part.left()), right_edge = across(part.left() + part.width());
+  const double bottom_edge = up(bottom_row), top_edge = up(bottom_row + part.height());
+  if (frame.orthographic) {
+    glOrtho(left_edge, right_edge, bottom_edge, top_edge, frame.view_near, frame.view_far);
+  } else {
+    glFrustum(left_edge, right_edge, bottom_edge, top_edge, frame.view_near, frame.view_far);
+  }
 }
 
 double TOGLView::PictureScale() const { return d_->picture ? d_->picture->scale : 1.0; }

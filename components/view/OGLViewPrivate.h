@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,6 +30,9 @@ struct TFrameCamera {
   float aspect = 1.0f;
   int width = 0, height = 0;  ///< the viewport, device pixels
   double ratio = 1.0;
+  /// Orthographic: glOrtho with this half height instead of gluPerspective.
+  bool orthographic = false;
+  double ortho_half_height = 1.0;
 };
 
 /// The region a selection-mode frame picks in, window coordinates of the
@@ -195,6 +199,14 @@ class TOGLViewPrivate {
   /// colour, which is the current stack's ID, with nothing that mixes colours.
   void FlatIdState();
   TOGLNavigation* navigation = nullptr;
+
+  // --- Camera moves: a glide that wants one pose per frame (OGLViewAnimation.cpp)
+  /// While set, the animation's frames run (as while animating) and each frame
+  /// first calls `before_frame`, which poses the camera for it.
+  void SetMoving(bool value);
+  bool Paced() const { return animating || moving; }
+  bool moving = false;
+  std::function<void()> before_frame;
 
   // --- Animation (OGLViewAnimation.cpp)
   bool FramesFollowCallbacks() const { return surface && surface->FramesFollowCallbacks(); }

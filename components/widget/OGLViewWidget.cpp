@@ -40,6 +40,9 @@ OGLViewWidgetPrivate::OGLViewWidgetPrivate(OGLViewWidget& owner) : widget(owner)
   navigation.SetEnabled(false);
   navigation.Drive(view);
   navigation.OnTargetChange = TNotifyEvent::Bind<&OGLViewWidgetPrivate::TargetChanged>(this);
+  navigation.SetOnHistoryChange(TNotifyEvent::Bind<&OGLViewWidgetPrivate::HistoryChanged>(this));
+  // The widget's moves glide by default; the component's own are instant.
+  navigation.SetTransitionDuration(250);
   BindSceneLife();
 }
 
@@ -83,6 +86,8 @@ void OGLViewWidgetPrivate::TargetChanged(TObject* /*sender*/) {
 OGLViewWidget::OGLViewWidget(QWidget* parent) : QWidget(parent), d_(std::make_unique<OGLViewWidgetPrivate>(*this)) {
   // A click gives the view the keyboard, and so does Tab.
   setFocusPolicy(Qt::StrongFocus);
+  // Touch screens: one finger turns, two zoom and pan.
+  setAttribute(Qt::WA_AcceptTouchEvents);
   d_->announcer.TakeShown();
 }
 

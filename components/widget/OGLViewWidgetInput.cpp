@@ -6,6 +6,8 @@
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QTouchEvent>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -69,6 +71,24 @@ bool TWidgetInputRelay::eventFilter(QObject* watched, QEvent* event) {
       QCoreApplication::sendEvent(&widget_, &relayed);
       break;
     }
+    case QEvent::NativeGesture: {
+      // The widget's part handles them in place: a gesture event has no public copy.
+      if (widget_.d_->NativeGesture(static_cast<const QNativeGestureEvent&>(*event), offset)) {
+        event->accept();
+        return true;
+      }
+      break;
+    }
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+      if (widget_.d_->Touch(static_cast<const QTouchEvent&>(*event), offset)) {
+        event->accept();
+        return true;
+      }
+      break;
+    }
     default: break;
   }
   // The view's own input (its published events) sees them as well.
@@ -120,8 +140,9 @@ void OGLViewWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void OGLViewWidget::wheelEvent(QWheelEvent* event) {
-  if (d_->navigation.MouseWheel(ShiftOf(event->modifiers(), event->buttons()), event->angleDelta().y(),
-                                event->pixelDelta().y())) {
+  const QPoint p = event->position().toPoint();
+  if (d_->navigation.MouseWheelAt(ShiftOf(event->modifiers(), event->buttons()), event->angleDelta().y(),
+                                  event->pixelDelta().y(), p.x(), p.y())) {
     event->accept();
     return;
   }
@@ -129,6 +150,10 @@ void OGLViewWidget::wheelEvent(QWheelEvent* event) {
 }
 
 void OGLViewWidget::keyPressEvent(QKeyEvent* event) {
+  if (d_->NumberPadKey(*event)) {
+    event->accept();
+    return;
+  }
   if (d_->navigation.KeyDown(event->key(), ShiftOf(event->modifiers(), {}))) {
     event->accept();
     return;
@@ -149,10 +174,42 @@ void OGLViewWidget::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
 }
 
+// The touchpad's gestures and the touch screen, sent to the widget itself.
+bool OGLViewWidget::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::NativeGesture:
+      if (d_->NativeGesture(static_cast<const QNativeGestureEvent&>(*event), QPointF())) {
+        event->accept();
+        return true;
+      }
+      break;
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+      // Accepted, so that Qt makes no mouse events of them as well.
+      if (d_->Touch(static_cast<const QTouchEvent&>(*event), QPointF())) {
+        event->accept();
+        return true;
+      }
+      break;
+    default: break;
+  }
+  return QWidget::event(event);
+}
+
+// A left double click recentres on the drawn point under it.
+void OGLViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (event->button() == Qt::LeftButton && d_->navigation.Enabled() && d_->navigation.RecentreAt(p.x(), p.y())) {
+    event->accept();
+    return;
+  }
+  QWidget::mouseDoubleClickEvent(event);
+}
+
 // --- Reserved: each does what QWidget's does, until the widget handles more.
 
-bool OGLViewWidget::event(QEvent* event) { return QWidget::event(event); }
-void OGLViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { QWidget::mouseDoubleClickEvent(event); }
 void OGLViewWidget::enterEvent(QEnterEvent* event) { QWidget::enterEvent(event); }
 void OGLViewWidget::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);

@@ -8,9 +8,13 @@
 //   OGLViewWidgetDesign.cpp      design mode
 //   OGLViewWidgetInput.cpp       input: the relay from the view's surface, the handlers
 //   OGLViewWidgetNavigation.cpp  navigation and picking
+//   OGLViewWidgetMoves.cpp       camera moves: fit, standard views, history, gestures, touch
 #pragma once
 
+#include <QKeyEvent>
+#include <QNativeGestureEvent>
 #include <QPointer>
+#include <QTouchEvent>
 #include <QString>
 #include <QVariant>
 #include <string_view>
@@ -149,10 +153,21 @@ class OGLViewWidgetPrivate {
   // How deep the frame's hooks run: the context is the frame's to unbind.
   int in_frame = 0;
 
+  // Camera moves (OGLViewWidgetMoves.cpp). Positions are in the widget's
+  // logical pixels; each returns whether it used the event.
+  bool NativeGesture(const QNativeGestureEvent& event, QPointF offset);
+  bool Touch(const QTouchEvent& event, QPointF offset);
+  bool NumberPadKey(const QKeyEvent& event);
+  // Two fingers on a touch screen: their spread and centre at the last update.
+  int touch_fingers = 0;
+  double touch_spread = 0.0;
+  QPointF touch_centre;
+
  private:
   void BindSceneLife();
   void ViewChanged(TObject* sender, TViewPart part, const char* setting);
   void TargetChanged(TObject* sender);
+  void HistoryChanged(TObject* sender);
   void Paint(TObject* sender);
   void ContextCreated(TObject* sender);
   void ResizeScene(TObject* sender, int w, int h);

@@ -46,6 +46,13 @@ constexpr TWidgetProperty Entry(const char* name, TViewPart part, const char* pu
           &AnnounceValue<Read, Signal>};
 }
 
+// A property only the widget writes (the history's state): no writer, not in files.
+template <auto Read, auto Signal>
+constexpr TWidgetProperty ReadOnly(const char* name, const char* published) {
+  return {name, TViewPart::Setting, published, TStoredIn::None, false, &ReadValue<Read>, nullptr,
+          &AnnounceValue<Read, Signal>};
+}
+
 using W = OGLViewWidget;
 using P = TViewPart;
 using S = TStoredIn;
@@ -120,6 +127,19 @@ constexpr std::array kProperties = {
     Entry<&W::selectionColor, &W::setSelectionColor, &W::selectionColorChanged>("selectionColor", P::Setting,
                                                                                 "SelectionColor", S::View),
     Entry<&W::hoverColor, &W::setHoverColor, &W::hoverColorChanged>("hoverColor", P::Setting, "HoverColor", S::View),
+    // The camera moves: the navigation's, except the projection, which the camera keeps.
+    Entry<&W::sceneCenter, &W::setSceneCenter, &W::sceneCenterChanged>("sceneCenter", P::Setting, "SceneCenter",
+                                                                       S::None),
+    Entry<&W::sceneRadius, &W::setSceneRadius, &W::sceneRadiusChanged>("sceneRadius", P::Setting, "SceneRadius",
+                                                                       S::None),
+    Entry<&W::fitMargin, &W::setFitMargin, &W::fitMarginChanged>("fitMargin", P::Setting, "FitMargin", S::None),
+    Entry<&W::zoomToCursor, &W::setZoomToCursor, &W::zoomToCursorChanged>("zoomToCursor", P::Setting,
+                                                                          "ZoomToCursor", S::None),
+    Entry<&W::projection, &W::setProjection, &W::projectionChanged>("projection", P::Camera, "Camera", S::Camera),
+    Entry<&W::transitionDuration, &W::setTransitionDuration, &W::transitionDurationChanged>(
+        "transitionDuration", P::Setting, "TransitionDuration", S::None),
+    ReadOnly<&W::canUndoView, &W::canUndoViewChanged>("canUndoView", "CanUndoView"),
+    ReadOnly<&W::canRedoView, &W::canRedoViewChanged>("canRedoView", "CanRedoView"),
 };
 
 }  // namespace

@@ -33,6 +33,7 @@ struct TWidgetProperty {
   // Whether design mode, which shows only the background, shows it.
   bool shown_in_design;
   QVariant (*read)(const OGLViewWidget&);
+  // Null for a read-only property.
   void (*write)(OGLViewWidget&, const QVariant&);
   // Emits the NOTIFY signal when the value differs from `shown`, which it
   // then holds; true when it did.

@@ -1,17 +1,23 @@
 // A small viewer: a scene of named objects that the mouse turns, pans and
 // zooms, and a status bar that names the object and the world point under
-// the cursor.
+// the cursor. A toolbar fits the scene, gives the standard views, switches
+// the projection and undoes or redoes the camera's moves; Help > Keys lists
+// the mouse and keyboard bindings.
 //
 //   viewer            show the window until it is closed
 //   viewer --trace    also print where the view is on the screen once it
 //                     shows, and each new status line, on standard output
 #include <GL/gl.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QToolBar>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -129,6 +135,55 @@ class Viewer : public OGLViewWidget {
   bool trace_;
 };
 
+// The bindings, as Help > Keys shows them.
+constexpr const char* kKeys =
+    "Left drag: turn about the target\n"
+    "Middle drag, Shift + left drag: pan\n"
+    "Wheel, pinch: zoom (toward the cursor)\n"
+    "Left double click: recentre on the point\n"
+    "Arrows: turn; + and -: zoom; Home: back to the start\n"
+    "Number pad 1, 3, 7: front, right, top view (Ctrl: back, left, bottom)\n"
+    "Number pad 5: perspective or orthographic\n"
+    "F: fit the scene; Ctrl+Z, Ctrl+Shift+Z: undo, redo the camera's moves\n"
+    "Touchpad rotate: turn; two-finger pan: pan; two-finger double tap: fit";
+
+// The toolbar of camera moves, and the help menu.
+void AddMoves(QMainWindow& window, OGLViewWidget& view) {
+  QToolBar* bar = window.addToolBar("Camera");
+  bar->setFocusPolicy(Qt::NoFocus);
+  const auto add = [&](const QString& text, const QKeySequence& keys, auto slot) {
+    QAction* action = bar->addAction(text, &view, slot);
+    action->setShortcut(keys);
+    return action;
+  };
+  add("Fit", QKeySequence(Qt::Key_F), &OGLViewWidget::showEntireScene);
+  struct Standard {
+    const char* text;
+    OGLViewWidget::StandardView view;
+  };
+  for (const Standard s : {Standard{"Front", OGLViewWidget::FrontView}, {"Back", OGLViewWidget::BackView},
+                           {"Left", OGLViewWidget::LeftView}, {"Right", OGLViewWidget::RightView},
+                           {"Top", OGLViewWidget::TopView}, {"Bottom", OGLViewWidget::BottomView},
+                           {"Iso", OGLViewWidget::IsometricView}})
+    bar->addAction(s.text, &view, [&view, s] { view.setStandardView(s.view); });
+  QAction* ortho = bar->addAction("Ortho");
+  ortho->setCheckable(true);
+  QObject::connect(ortho, &QAction::toggled, &view, [&view](bool on) {
+    view.setProjection(on ? OGLViewWidget::Orthographic : OGLViewWidget::Perspective);
+  });
+  QObject::connect(&view, &OGLViewWidget::projectionChanged, ortho,
+                   [ortho](OGLViewWidget::Projection p) { ortho->setChecked(p == OGLViewWidget::Orthographic); });
+  QAction* undo = add("Undo", QKeySequence::Undo, &OGLViewWidget::undoView);
+  QAction* redo = add("Redo", QKeySequence::Redo, &OGLViewWidget::redoView);
+  undo->setEnabled(false);
+  redo->setEnabled(false);
+  QObject::connect(&view, &OGLViewWidget::canUndoViewChanged, undo, &QAction::setEnabled);
+  QObject::connect(&view, &OGLViewWidget::canRedoViewChanged, redo, &QAction::setEnabled);
+  for (QWidget* button : bar->findChildren<QWidget*>()) button->setFocusPolicy(Qt::NoFocus);
+  QMenu* help = window.menuBar()->addMenu("&Help");
+  help->addAction("&Keys", &window, [&window] { QMessageBox::information(&window, "Keys", kKeys); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,7 +200,12 @@ int main(int argc, char** argv) {
   view->setViewFar(100);
   // Aims the camera at the cube, in the middle of the scene.
   view->setNavigation(OGLViewWidget::Orbit);
+  // The scene's bounding sphere, for the fit; the wheel zooms where it points.
+  view->setSceneRadius(2.6f);
+  view->setZoomToCursor(true);
   window.setCentralWidget(view);
+  AddMoves(window, *view);
+  view->setFocus();
   window.statusBar()->addWidget(status, 1);
   window.setWindowTitle("Viewer");
   window.resize(480, 360);

@@ -5,6 +5,8 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "components/OGLNavigation.h"
 #include "platform/storedform/StoredForm.h"
@@ -260,6 +262,77 @@ end
   tela->OnKeyUp()(tela, vkHome, 0);
   EXPECT_EQ(root.wheels, 1);
   EXPECT_EQ(root.keys, 1);
+}
+
+// The camera moves' values ride in a description; at their defaults they are
+// not written, so earlier descriptions stay as they were.
+TEST(NavigationDescription, TheCameraMovesValuesAndTheProjectionAreStoredOnlyWhenSet) {
+  const std::vector<std::string> kMoves = {"Projection", "SceneCenter", "SceneRadius", "FitMargin", "ZoomToCursor",
+                                           "TransitionDuration"};
+  {
+    THost root(nullptr);
+    root.SetName("Host");
+    new TOGLCamera(&root);
+    new TOGLNavigation(&root);
+    const std::string text = WriteComponent(root, TDescriptionFormat::Text);
+    for (const std::string& name : kMoves) EXPECT_EQ(text.find(name), std::string::npos) << name << " in\n" << text;
+  }
+  THost root(nullptr);
+  root.SetName("Host");
+  ReadComponent(R"(object Host: THost
+  object Cam: TOGLCamera
+    Position.Z = 4.0
+    Projection = prOrthographic
+  end
+  object Nav: TOGLNavigation
+    SceneCenter.X = 1.0
+    SceneRadius = 2.0
+    FitMargin = 0.25
+    ZoomToCursor = True
+    TransitionDuration = 120
+  end
+end
+)",
+                root);
+  auto* nav = dynamic_cast<TOGLNavigation*>(root.FindComponent("Nav"));
+  auto* cam = dynamic_cast<TOGLCamera*>(root.FindComponent("Cam"));
+  ASSERT_TRUE(nav && cam);
+  EXPECT_EQ(cam->Projection(), prOrthographic);
+  EXPECT_EQ(nav->SceneCenter()->X(), 1.0f);
+  EXPECT_EQ(nav->SceneRadius(), 2.0f);
+  EXPECT_EQ(nav->FitMargin(), 0.25f);
+  EXPECT_TRUE(nav->ZoomToCursor());
+  EXPECT_EQ(nav->TransitionDuration(), 120);
+  const std::string text = WriteComponent(root, TDescriptionFormat::Text);
+  for (const std::string& name : kMoves) EXPECT_NE(text.find(name), std::string::npos) << name << " not in\n" << text;
+}
+
+// Without a frame to glide in, the component's moves land at once, and undo
+// and redo walk them exactly.
+TEST_F(Navigation, TheMovesLandAndUndoExactly) {
+  TOGLNavigation navigation(nullptr);
+  navigation.SetView(view);
+  const TEyePose start = PoseOfCamera(camera);
+  const float distance = std::hypot(camera.Position()->X(), camera.Position()->Y(), camera.Position()->Z());
+  EXPECT_FALSE(navigation.CanUndoView());
+  ASSERT_TRUE(navigation.SetStandardView(svRight));
+  EXPECT_NEAR(camera.Position()->X(), distance, 1e-5);
+  EXPECT_EQ(camera.Rotation()->Y(), -90.0f);
+  const TEyePose right = PoseOfCamera(camera);
+  ASSERT_TRUE(navigation.SetProjection(prOrthographic));
+  EXPECT_NEAR(camera.OrthoDistance(), distance, 1e-5);
+  ASSERT_TRUE(navigation.Recentre({0, 1, 0}));
+  EXPECT_EQ(navigation.Target()->Y(), 1.0f);
+  ASSERT_TRUE(navigation.UndoView());
+  ASSERT_TRUE(navigation.UndoView());
+  EXPECT_EQ(camera.Projection(), prPerspective);
+  EXPECT_EQ(PoseOfCamera(camera).position, right.position);
+  ASSERT_TRUE(navigation.UndoView());
+  EXPECT_EQ(PoseOfCamera(camera).position, start.position);
+  EXPECT_EQ(PoseOfCamera(camera).rotation, start.rotation);
+  EXPECT_FALSE(navigation.UndoView());
+  ASSERT_TRUE(navigation.RedoView());
+  EXPECT_EQ(PoseOfCamera(camera).position, right.position);
 }
 
 }  // namespace

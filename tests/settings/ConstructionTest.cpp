@@ -43,7 +43,8 @@ const Defaults kDefaults[] = {
       {"Rotation.Z", 0},
       {"ViewNear", 0.1f},
       {"ViewFar", 10},
-      {"ViewAngle", 45}}},
+      {"ViewAngle", 45},
+      {"Projection", 0}}},
 };
 
 class Construction : public ::testing::TestWithParam<Defaults> {};

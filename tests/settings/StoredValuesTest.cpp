@@ -70,7 +70,8 @@ const TableCase kTables[] = {
       {"Rotation", K::Object, {}, "TOGLRotation"},
       {"ViewNear", K::Float, {}},
       {"ViewFar", K::Float, {}},
-      {"ViewAngle", K::Float, {}}}},
+      {"ViewAngle", K::Float, {}},
+      {"Projection", K::Enum, prPerspective, "TOGLProjection"}}},
 };
 
 class PublishedTable : public ::testing::TestWithParam<TableCase> {};

@@ -138,6 +138,20 @@ TEST_F(Pictures, AtTheWidgetsSizeEqualTheFrameAndLeaveTheNextFrameUnchanged) {
   EXPECT_FALSE(widget.isVisible());
 }
 
+TEST_F(Pictures, InOrthographicEqualTheFrameAndKeepItsProjectionWhenLarger) {
+  widget.setProjection(OGLViewWidget::Orthographic);
+  const QImage frame = widget.grabFrame();
+  ASSERT_FALSE(frame.isNull());
+  EXPECT_EQ(Rgb32(widget.renderImage(DeviceSize())), Rgb32(frame));
+  // At twice the size, downsampled: the same picture, not a perspective one.
+  const QImage big = widget.renderImage(DeviceSize() * 2);
+  const QImage down = Rgb32(big).scaled(DeviceSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  widget.setProjection(OGLViewWidget::Perspective);
+  const QImage perspective = Rgb32(widget.grabFrame());
+  EXPECT_GE(Psnr(down, frame), 30.0);
+  EXPECT_GT(Psnr(down, frame), Psnr(down, perspective));
+}
+
 TEST_F(Pictures, HaveExactlyTheSizeAskedFor) {
   const QRgb background = qRgb(20, 30, 60);
   for (const QSize size : {QSize(1, 1), QSize(1, 7), QSize(3, 5), QSize(333, 77), QSize(641, 479)}) {

@@ -24,6 +24,10 @@ const std::set<std::string> kLeftOutOfFiles = {
     "samples",       "swapInterval",     "animating",            // the widget's surface and pacing
     "navigation",    "navigationTarget",                         // the widget's input, not the scene
     "selectionMode", "hoverPicking",     "rubberBandSelection",  // the widget's input too
+    "samples",    "swapInterval",     "animating",  // the widget's surface and pacing
+    "navigation", "navigationTarget",               // the widget's input, not the scene
+    "sceneCenter", "sceneRadius", "fitMargin", "zoomToCursor", "transitionDuration",  // the navigation's
+    "canUndoView", "canRedoView",                                                     // its history, read only
 };
 
 // A valid value of `property` other than its present one.
@@ -62,6 +66,8 @@ TEST(ViewWidgetProperties, EachWriteOfANewValueEmitsItsOwnSignalOnce) {
     SCOPED_TRACE(entry.name);
     OGLViewWidget widget;
     const QMetaProperty property = widget.metaObject()->property(widget.metaObject()->indexOfProperty(entry.name));
+    EXPECT_EQ(property.isWritable(), entry.write != nullptr);
+    if (!property.isWritable()) continue;
     const QVariant other = OtherValue(property, widget.property(entry.name));
     ASSERT_TRUE(other.isValid()) << "no other value for the type " << property.typeName();
     QSignalSpy signal(&widget, property.notifySignal());
@@ -82,6 +88,7 @@ TEST(ViewWidgetProperties, ASettingsFileKeepsEveryStoredPropertyAndNoOther) {
     const OGLViewWidget defaults;
     for (const TWidgetProperty& entry : WidgetProperties()) {
       const QMetaProperty property = saved.metaObject()->property(saved.metaObject()->indexOfProperty(entry.name));
+      if (!property.isWritable()) continue;
       ASSERT_TRUE(saved.setProperty(entry.name, OtherValue(property, saved.property(entry.name)))) << entry.name;
     }
     ASSERT_TRUE(saved.saveSettings(path)) << saved.errorString().toStdString();
@@ -101,7 +108,8 @@ TEST(ViewWidgetProperties, AnEnumValueOutOfRangeChangesNothing) {
     int value;
   };
   for (const Case c : {Case{"cullFace", 7}, Case{"polygonMode", 99}, Case{"fogMode", -1}, Case{"shadeModel", 2},
-                       Case{"fogQuality", 3}, Case{"perspectiveCorrection", 1000}, Case{"navigation", 2}}) {
+                       Case{"fogQuality", 3}, Case{"perspectiveCorrection", 1000}, Case{"navigation", 2},
+                       Case{"projection", 2}}) {
     SCOPED_TRACE(c.property);
     OGLViewWidget widget;
     const QVariant before = widget.property(c.property);

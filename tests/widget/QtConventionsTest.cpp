@@ -46,7 +46,10 @@ TEST(ViewWidgetQt, EveryPropertySetterIsAPublicSlot) {
   const QMetaObject& meta = OGLViewWidget::staticMetaObject;
   for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
     const QMetaProperty property = meta.property(i);
-    ASSERT_TRUE(property.isWritable()) << property.name();
+    // The history's state is the widget's to change, through its moves.
+    const bool read_only = QByteArray(property.name()) == "canUndoView" || QByteArray(property.name()) == "canRedoView";
+    ASSERT_EQ(property.isWritable(), !read_only) << property.name();
+    if (read_only) continue;
     QByteArray setter = QByteArray("set") + property.name();
     setter[3] = char(std::toupper(setter[3]));
     bool found = false;

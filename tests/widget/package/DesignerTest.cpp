@@ -109,7 +109,12 @@ TEST_F(DesignerForm, ThePropertyEditorListsEverySettingAndSavesWhatIsSetThere) {
                                 "hoverPicking",
                                 "rubberBandSelection",
                                 "selectionColor",
-                                "hoverColor"};
+                                "hoverColor",
+                                "sceneRadius",
+                                "fitMargin",
+                                "zoomToCursor",
+                                "projection",
+                                "transitionDuration"};
   EXPECT_EQ(listed, expected);
 
   // Set in the editor as a user types them, refused ones included.
