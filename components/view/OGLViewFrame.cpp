@@ -129,6 +129,12 @@ void TOGLView::RenderFrame() {
     SetDefaultMaterial();
     SetDefaultColor();
     EnableIf(GL_LIGHTING, lighting_);
+    // Models are picked by FaceAt, not in selection frames; a frame without
+    // them makes the calls it always made.
+    if (!d_->pick && !d_->models.empty()) {
+      d_->DrawModels();
+      SetDefaultColor();
+    }
     on_paint_(this);
   }
   if (d_->pick) {

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "platform/gl/Surface.h"
 
 class TFramePacer;
+class TViewModelHook;
 class TOGLNavigation;
 
 /// The camera as the last frame applied it, for unprojecting that frame's
@@ -27,6 +29,19 @@ struct TFrameCamera {
   int width = 0, height = 0;  ///< the viewport, device pixels
   double ratio = 1.0;
 };
+
+/// The device pixel (column from the left, row from the bottom) whose centre
+/// the logical point's pixel centre falls in; nothing outside `width`×`height`.
+/// In doubles: any int a program passes stays in range.
+struct TDevicePixel {
+  int column = 0, row = 0;
+};
+inline std::optional<TDevicePixel> DevicePixelAt(int x, int y, double ratio, int width, int height) {
+  const double column = std::floor((x + 0.5) * ratio);
+  const double row = height - 1.0 - std::floor((y + 0.5) * ratio);
+  if (!(column >= 0 && row >= 0 && column < width && row < height)) return std::nullopt;
+  return TDevicePixel{static_cast<int>(column), static_cast<int>(row)};
+}
 
 /// The pixel a selection-mode frame picks at, window coordinates of the viewport.
 struct TPickPixel {
@@ -41,6 +56,7 @@ class TOGLViewPrivate {
   ~TOGLViewPrivate();
 
   TOGLView& q;
+  static TOGLViewPrivate& Of(TOGLView& view) { return *view.d_; }
 
   // --- Settings and camera link (OGLView.cpp)
   /// A setting of the view's own was stored: repaint, then announce.
@@ -114,6 +130,16 @@ class TOGLViewPrivate {
   std::vector<std::uint32_t> selection;  ///< the names of the nearest hit of the last picking frame
   bool selection_overflowed = false;     ///< the last picking frame's hits did not fit
   TOGLNavigation* navigation = nullptr;
+
+  // --- Models (OGLViewModels.cpp): drawn after the view's own state, before
+  // OnPaint; their GL objects freed before the context goes.
+  void AddModel(TViewModelHook& model);
+  void RemoveModel(TViewModelHook& model);
+  /// A model's picture changed: the next frame shows it.
+  void ModelChanged();
+  void DrawModels();
+  void ReleaseModels();
+  std::vector<TViewModelHook*> models;  ///< in the order they came; each takes itself out
 
   // --- Animation (OGLViewAnimation.cpp)
   bool FramesFollowCallbacks() const { return surface && surface->FramesFollowCallbacks(); }
