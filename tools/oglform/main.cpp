@@ -1,5 +1,6 @@
 // oglform: dump, convert, check and render component descriptions.
 #include <QApplication>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <new>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/OGLModel.h"
 #include "platform/storedform/DescriptionFile.h"
 #include "platform/storedform/StoredForm.h"
 #include "tools/oglform/Application.h"
@@ -136,7 +138,15 @@ int Convert(const std::vector<std::string>& args, const TStart& start) {
 int Render(const std::vector<std::string>& args, const TStart& start) {
   if (args.size() != 2) throw TUsageError{"render takes FILE and OUT.png"};
   start();
-  return RenderViews(args[0], ReadInput(args[0]), args[1]);
+  const std::string data = ReadInput(args[0]);
+  // The models the description names by relative names are beside it; the folder holds for this read only.
+  struct TBaseFolder {
+    explicit TBaseFolder(const std::string& file) {
+      TOGLModel::SetDefaultBaseFolder(std::filesystem::absolute(file).parent_path().string());
+    }
+    ~TBaseFolder() { TOGLModel::SetDefaultBaseFolder(""); }
+  } folder(args[0]);
+  return RenderViews(args[0], data, args[1]);
 }
 
 }  // namespace
