@@ -100,6 +100,15 @@ TEST_F(TModelWidget, FaceAtMeetsThePictureWhereWorldPointAtFindsIt) {
   // The background, and a point off the widget.
   EXPECT_FALSE(widget.faceAt(QPoint(2, 2)));
   EXPECT_FALSE(widget.faceAt(QPoint(-5, 60)));
+  // Models are no named objects of the picking frame.
+  EXPECT_TRUE(widget.objectAt(QPoint(80, 60)).isEmpty());
+  // Inside a frame there is no finished picture to answer for.
+  bool inside_answered = true;
+  const QMetaObject::Connection in_frame = QObject::connect(
+      &widget, &OGLViewWidget::paintScene, [&] { inside_answered = widget.faceAt(QPoint(80, 60)).has_value(); });
+  widget.grabFrame();
+  QObject::disconnect(in_frame);
+  EXPECT_FALSE(inside_answered);
   // The picture on screen: a camera moved since the frame changes nothing until the next.
   widget.setCameraX(100.0f);
   EXPECT_TRUE(widget.faceAt(QPoint(80, 60)));
