@@ -100,6 +100,8 @@ void TViewerWindow::ShowUnder(QPoint pos) {
                       .arg(hit->point.z(), 0, 'g', 5));
 }
 
+QString TViewerWindow::UnderCursor() const { return under_->text(); }
+
 void TViewerWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }

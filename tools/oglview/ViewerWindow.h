@@ -32,6 +32,11 @@ class TViewerWindow : public QMainWindow {
   TViewerWindow();
   // Reads each file off the GUI thread; the view is fitted to all once each arrives.
   void Open(const QStringList& files);
+  TModelView& View() const { return *view_; }
+  // The file, face and point under the cursor; empty off the models.
+  QString UnderCursor() const;
+  // Whether files are being read.
+  bool IsLoading() const { return loading_ > 0; }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
