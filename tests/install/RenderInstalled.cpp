@@ -99,7 +99,7 @@ TEST(InstalledOglview, SnapshotsAModelWithNoDisplayAndNoTree) {
   const QString prefix = work.filePath("prefix");
   ASSERT_EQ(ExitStatus("cp", {"-a", qEnvironmentVariable("PREFIX"), prefix}), 0);
   ASSERT_TRUE(QDir(work.path()).mkdir("empty"));
-  EXPECT_TRUE(QFile::exists(prefix + "/share/man/man1/oglview.1"));
+  EXPECT_TRUE(QFile::exists(prefix + "/share/man/man1/oglview.1.gz"));
   EXPECT_TRUE(QFile::exists(prefix + "/share/applications/oglview.desktop"));
   QFile cube(work.filePath("cube.obj"));
   ASSERT_TRUE(cube.open(QIODevice::WriteOnly));
