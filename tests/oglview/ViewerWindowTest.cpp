@@ -4,7 +4,9 @@
 // and the models shown stay.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTest>
 #include <QUrl>
@@ -19,6 +21,19 @@ std::string CubeObj() {
          "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\n";
 }
 
+// The pointer moved over `widget`: through the X server, so the move comes
+// from the view's own surface as a user's does; on Wayland, where no client
+// moves the pointer, as the event the widget gets.
+void MovePointer(QWidget& widget, QPoint pos) {
+  if (!QGuiApplication::platformName().startsWith("wayland")) {
+    QTest::mouseMove(&widget, pos);
+    return;
+  }
+  QMouseEvent move(QEvent::MouseMove, QPointF(pos), QPointF(widget.mapToGlobal(pos)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(&widget, &move);
+}
+
 struct TViewer : ::testing::Test {
   TViewer() {
     window.resize(400, 300);
@@ -26,7 +41,7 @@ struct TViewer : ::testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
   }
   void WaitForLoads() {
-    QTRY_VERIFY_WITH_TIMEOUT(!window.IsLoading(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.IsLoading(); }, 30000));
   }
   TScratchFolder folder;
   TViewerWindow window;
@@ -43,11 +58,11 @@ TEST_F(TViewer, AGivenFileIsFittedAndTheStatusBarNamesWhatIsUnderTheCursor) {
   EXPECT_GT(qGray(frame.pixel(centre)), 60);
   // Fitted: the cube is whole inside the frame, the corners show the background.
   EXPECT_EQ(frame.pixel(2, 2) & RGB_MASK, 0u);
-  QTest::mouseMove(&view, centre);
-  QTRY_VERIFY_WITH_TIMEOUT(window.UnderCursor().startsWith("cube.obj  face "), 5000);
+  MovePointer(view, centre);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.UnderCursor().startsWith("cube.obj  face "); }, 5000));
   EXPECT_TRUE(window.UnderCursor().contains("at (")) << window.UnderCursor().toStdString();
-  QTest::mouseMove(&view, QPoint(2, 2));
-  QTRY_VERIFY_WITH_TIMEOUT(window.UnderCursor().isEmpty(), 5000);
+  MovePointer(view, QPoint(2, 2));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.UnderCursor().isEmpty(); }, 5000));
 }
 
 TEST_F(TViewer, DroppedFilesOpenAndABrokenOneIsOneLineThatLeavesTheOthers) {

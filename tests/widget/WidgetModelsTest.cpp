@@ -142,7 +142,7 @@ TEST_F(TModelWidget, AsynchronousReadsAddOnTheGuiThreadOrNotAtAll) {
   cancelled.cancel();
   // Nothing is added before the GUI thread's event loop runs.
   EXPECT_EQ(widget.modelCount(), 0);
-  QTRY_VERIFY_WITH_TIMEOUT(good.isFinished() && bad.isFinished() && cancelled.isFinished(), 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return good.isFinished() && bad.isFinished() && cancelled.isFinished(); }, 30000));
   ASSERT_EQ(good.resultCount(), 1);
   EXPECT_GT(good.result(), 0);
   EXPECT_EQ(good.progressValue(), 100);
@@ -160,7 +160,7 @@ TEST(ModelWidgetEnd, AWidgetDeletedWhileReadingAddsNothingAnywhere) {
   auto* widget = new OGLViewWidget;
   QFuture<int> future = widget->addModelAsync(QString::fromStdString(folder.Write("cube.obj", CubeObj())));
   delete widget;
-  QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 30000));
   EXPECT_EQ(future.resultCount(), 0);
 }
 
