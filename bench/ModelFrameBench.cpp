@@ -151,7 +151,12 @@ void BM_ModelFrame(benchmark::State& state) {
   state.counters["view_ms"] = 1e3 * view_total / double(ratios.size());
   state.counters["plain_ms"] = 1e3 * plain_total / double(ratios.size());
 }
-BENCHMARK(BM_ModelFrame)->Arg(1'000'000)->Arg(10'000'000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelFrame)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -15,8 +15,7 @@ void TOGLModelPrivate::Register() { TOGLViewPrivate::Of(*view_).AddModel(*this);
 
 void TOGLModelPrivate::Unregister() { TOGLViewPrivate::Of(*view_).RemoveModel(*this); }
 
-std::optional<TOGLModelHit> TOGLModelPrivate::FaceThroughPixel(const TFrameCamera& frame, int column,
-                                                               int row) const {
+std::optional<TOGLModelHit> TOGLModelPrivate::FaceThroughPixel(const TFrameCamera& frame, int column, int row) const {
   TRayCamera camera;
   camera.eye = frame.eye;
   camera.view_angle = frame.view_angle;

@@ -165,7 +165,7 @@ std::optional<OGLFaceHit> OGLViewWidget::faceAt(QPoint pos) {
                         QVector3D(static_cast<float>(hit->point.x), static_cast<float>(hit->point.y),
                                   static_cast<float>(hit->point.z))};
   // A model of the program's own on the widget's view.
-  return OGLFaceHit{-1, hit->face,
-                    QVector3D(static_cast<float>(hit->point.x), static_cast<float>(hit->point.y),
-                              static_cast<float>(hit->point.z))};
+  return OGLFaceHit{
+      -1, hit->face,
+      QVector3D(static_cast<float>(hit->point.x), static_cast<float>(hit->point.y), static_cast<float>(hit->point.z))};
 }

@@ -138,8 +138,7 @@ int main(int argc, char** argv) {
   if (check) {
     QObject::connect(
         &view, &OGLViewWidget::paintScene, &app,
-        [&] { QTimer::singleShot(0, &app, [&] { QCoreApplication::exit(Check(view)); }); },
-        Qt::SingleShotConnection);
+        [&] { QTimer::singleShot(0, &app, [&] { QCoreApplication::exit(Check(view)); }); }, Qt::SingleShotConnection);
     QTimer::singleShot(20000, &app, [] {
       std::fprintf(stderr, "shaders: no frame in 20 s\n");
       QCoreApplication::exit(1);

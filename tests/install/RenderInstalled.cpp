@@ -82,8 +82,8 @@ struct TResult {
 TResult RunWithNoDisplay(const QString& folder, const TCommand& command) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",
-                           "OGL_MODEL_IMPORTER"})
+  for (const char* name :
+       {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "OGL_MODEL_IMPORTER"})
     env.remove(name);
   p.setProcessEnvironment(env);
   p.setWorkingDirectory(folder);
@@ -103,13 +103,14 @@ TEST(InstalledOglview, SnapshotsAModelWithNoDisplayAndNoTree) {
   EXPECT_TRUE(QFile::exists(prefix + "/share/applications/oglview.desktop"));
   QFile cube(work.filePath("cube.obj"));
   ASSERT_TRUE(cube.open(QIODevice::WriteOnly));
-  cube.write("v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
-             "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\n");
+  cube.write(
+      "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
+      "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\n");
   cube.close();
 
   const QString png = work.filePath("cube.png");
-  const TResult good =
-      RunWithNoDisplay(work.path(), {prefix + "/bin/oglview", {"--snapshot", png, "--size", "200x150", "cube.obj"}});
+  const TResult good = RunWithNoDisplay(work.path(), {prefix + "/bin/oglview",
+                                                      {"--snapshot", png, "--size", "200x150", "cube.obj"}});
   ASSERT_EQ(good.status, 0) << good.err.toStdString();
   EXPECT_EQ(good.err, "");
   const QImage image(png);

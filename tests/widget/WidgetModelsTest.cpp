@@ -104,8 +104,9 @@ TEST_F(TModelWidget, FaceAtMeetsThePictureWhereWorldPointAtFindsIt) {
   EXPECT_TRUE(widget.objectAt(QPoint(80, 60)).isEmpty());
   // Inside a frame there is no finished picture to answer for.
   bool inside_answered = true;
-  const QMetaObject::Connection in_frame = QObject::connect(
-      &widget, &OGLViewWidget::paintScene, [&] { inside_answered = widget.faceAt(QPoint(80, 60)).has_value(); });
+  const QMetaObject::Connection in_frame = QObject::connect(&widget, &OGLViewWidget::paintScene, [&] {
+    inside_answered = widget.faceAt(QPoint(80, 60)).has_value();
+  });
   widget.grabFrame();
   QObject::disconnect(in_frame);
   EXPECT_FALSE(inside_answered);

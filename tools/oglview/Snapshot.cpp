@@ -21,8 +21,8 @@ int Snapshot(const QString& out, QSize size, const QStringList& files) {
   FitModels(widget);
   const QImage frame = widget.grabFrame();
   if (frame.isNull()) {
-    std::cerr << "oglview: nothing was drawn (no OpenGL context, or none that draws a picture of "
-              << size.width() << "x" << size.height() << ")\n";
+    std::cerr << "oglview: nothing was drawn (no OpenGL context, or none that draws a picture of " << size.width()
+              << "x" << size.height() << ")\n";
     return 1;
   }
   if (!frame.save(out, "PNG")) {

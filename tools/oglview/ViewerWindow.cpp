@@ -80,9 +80,9 @@ void TViewerWindow::LoadEnded() {
 }
 
 void TViewerWindow::ChooseFiles() {
-  const QStringList files = QFileDialog::getOpenFileNames(
-      this, tr("Open models"), QString(),
-      tr("3D models (*.stl *.obj *.ply *.off *.gltf *.glb *.dae *.3ds *.fbx);;All files (*)"));
+  const QStringList files = QFileDialog::
+      getOpenFileNames(this, tr("Open models"), QString(),
+                       tr("3D models (*.stl *.obj *.ply *.off *.gltf *.glb *.dae *.3ds *.fbx);;All files (*)"));
   Open(files);
 }
 
