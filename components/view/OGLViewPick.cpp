@@ -185,8 +185,8 @@ void TOGLViewPrivate::EndSelection() {
   // -1 when the records overflowed the buffer: those that fit are read, and
   // the pick is drawn again with more room.
   selection_overflowed = hits < 0;
-  const GLint recorded = hits < 0 ? static_cast<GLint>(std::min<std::size_t>(records.size(),
-                                                                             std::numeric_limits<GLint>::max()))
+  const GLint recorded = hits < 0 ? static_cast<GLint>(std::min<std::size_t>(
+                                        records.size(), std::numeric_limits<GLint>::max()))
                                   : hits;
   for (GLint hit = 0; hit < recorded && at + 3 <= records.size(); ++hit) {
     const std::uint32_t count = records[at];
