@@ -156,6 +156,41 @@ TEST_F(TModelWidget, AsynchronousReadsAddOnTheGuiThreadOrNotAtAll) {
   EXPECT_GT(qGray(Centre()), 60);
 }
 
+// A model component of the program's own, on the widget's view: drawn while it
+// names the view, hidden and shown, and left with no view when the view goes.
+TEST(ModelWidgetEnd, AModelOfTheProgramsFollowsItsViewAndOutlivesIt) {
+  TScratchFolder folder;
+  TOGLModel model(nullptr);
+  model.SetFileName(folder.Write("cube.obj", CubeObj()));
+  ASSERT_TRUE(model.IsLoaded()) << model.ErrorString();
+  auto widget = std::make_unique<OGLViewWidget>();
+  widget->resize(160, 120);
+  widget->setCoordinatesVisible(false);
+  widget->setLighting(true);
+  widget->setCameraZ(5.0f);
+  widget->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
+  const auto centre = [&] { return widget->grabFrame().pixel(80, 60) & RGB_MASK; };
+  EXPECT_EQ(centre(), 0u);
+  model.SetView(widget->view());
+  EXPECT_GT(qGray(centre()), 60);
+  // Not one of the widget's: it has no id there.
+  const std::optional<OGLFaceHit> hit = widget->faceAt(QPoint(80, 60));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->model, -1);
+  model.SetVisible(false);
+  EXPECT_EQ(centre(), 0u);
+  EXPECT_FALSE(widget->faceAt(QPoint(80, 60)));
+  model.SetVisible(true);
+  model.SetView(nullptr);
+  EXPECT_EQ(centre(), 0u);
+  model.SetView(widget->view());
+  EXPECT_GT(qGray(centre()), 60);
+  // The view goes first, with its context: the model is told and draws nowhere.
+  widget.reset();
+  EXPECT_EQ(model.View(), nullptr);
+}
+
 TEST(ModelWidgetEnd, AWidgetDeletedWhileReadingAddsNothingAnywhere) {
   TScratchFolder folder;
   auto* widget = new OGLViewWidget;
