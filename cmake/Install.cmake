@@ -16,9 +16,10 @@ if(OGL_SANITIZE)
 endif()
 
 # Install components, one for each Debian package (cmake/Packages.cmake):
-# runtime (the shared library), development (headers, CMake and pkg-config
-# packages, the static library, the documentation), designer (the Qt Designer
-# plugin, designer/) and tools (oglform, tools/oglform/).
+# runtime (the shared library, and the models' importer helper under
+# libexec/oglcomponents, components/model/), development (headers, CMake and
+# pkg-config packages, the static library, the documentation), designer (the
+# Qt Designer plugin, designer/) and tools (oglform and oglview, tools/).
 set(_ogl_installed oglcomponents ${OGL_PACKAGE_LIBRARY})
 if(BUILD_SHARED_LIBS)
   list(APPEND _ogl_installed oglcomponents_static ogl_library_static)

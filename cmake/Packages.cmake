@@ -2,7 +2,8 @@
 #   runtime      liboglcomponents3              the shared library (its ABI major)
 #   development  liboglcomponents-dev           headers, CMake and pkg-config packages, static library
 #   designer     oglcomponents-designer-plugin  the Qt Designer plugin
-#   tools        oglcomponents-tools            oglform
+#   runtime also the model importer's helper, libexec/oglcomponents/oglmodel-import
+#   tools        oglcomponents-tools            oglform, oglview
 # Configure with -DBUILD_SHARED_LIBS=ON -DCMAKE_INSTALL_PREFIX=/usr
 # -DOGL_DEBIAN_PACKAGES=ON; the last adds each package's copyright and
 # changelog under share/doc/<package>, as Debian wants them.
@@ -51,7 +52,7 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/debian/triggers)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/UseLdconfigTrigger.cmake)
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
-  "OpenGL components for Qt programs - shared library\n${_ogl_body}\n\nThis package holds the shared library.")
+  "OpenGL components for Qt programs - shared library\n${_ogl_body}\n\nThis package holds the shared library and the helper program that reads\nmodel files for it.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME liboglcomponents-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
@@ -72,7 +73,7 @@ set(CPACK_COMPONENT_DESIGNER_DESCRIPTION
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME oglcomponents-tools)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
 set(CPACK_COMPONENT_TOOLS_DESCRIPTION
-  "OpenGL components for Qt programs - tools\n${_ogl_body}\n\nThis package holds oglform, which dumps, converts, checks and renders\ncomponent descriptions.")
+  "OpenGL components for Qt programs - tools\n${_ogl_body}\n\nThis package holds oglform, which dumps, converts, checks and renders\ncomponent descriptions, and oglview, a viewer of 3D model files that also\ndraws them into pictures without a display.")
 
 if(OGL_DEBIAN_PACKAGES)
   # Each package's own documents: the copyright file (machine-readable) and

@@ -50,6 +50,17 @@ using TViewChangeEvent = TEvent<TObject*, TViewPart, const char*>;
 
 class TOGLNavigation;
 class TOGLViewPrivate;
+class TOGLModel;
+
+/// The face of a model that a view shows at a pixel (TOGLView::FaceAt).
+struct TOGLViewFace {
+  /// The model; one whose View is the view.
+  TOGLModel* model = nullptr;
+  /// The face: the model's triangles counted over its meshes in the file's order.
+  int face = 0;
+  /// Where the pixel's centre meets it, in world coordinates.
+  TPoint3D point;
+};
 
 /// Which named objects a rectangle selects (TOGLView::ObjectsIn).
 enum class TSelectionArea : std::uint8_t {
@@ -282,6 +293,12 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   /// picking frame are cleared with it. When the hits do not fit the selection
   /// buffer, the frame is drawn again with a larger one (up to 16M words).
   std::vector<std::uint32_t> ObjectAt(int x, int y);
+  /// The face of the nearest shown model (TOGLModel with this view as its
+  /// View) at that pixel in the last frame: a ray through the pixel's centre
+  /// with the last frame's camera, cast against each model's hierarchy. It
+  /// draws nothing; models are not in ObjectAt's picking frame. Nothing where
+  /// no model is met, before the first frame, and inside a frame.
+  std::optional<TOGLViewFace> FaceAt(int x, int y);
 
   ///@{
   /// --- Selection (OGLViewSelect.cpp). The paint code names what it draws

@@ -67,6 +67,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFuture>
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -81,8 +82,19 @@
 
 class TOGLView;
 class TOGLCamera;
+class TOGLModel;
 class OGLViewWidgetPrivate;
 class QOpenGLContext;
+
+/// The face of a model under a point of the widget (OGLViewWidget::faceAt).
+struct OGLFaceHit {
+  /// The model's id, as addModel gave it.
+  int model = -1;
+  /// The face: the model's triangles counted over its meshes in the file's order.
+  int face = 0;
+  /// Where the pixel's centre meets it, in world coordinates.
+  QVector3D point;
+};
 
 /// The OpenGL view and its own camera as a Qt widget, every setting a Qt property.
 class OGL_EXPORT OGLViewWidget : public QWidget {
@@ -356,6 +368,36 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void loadName(quint32 name);
   void pushName(quint32 name);
   void popName();
+  /// Models (OGLViewWidgetModels.cpp): 3D files (STL, OBJ, PLY, OFF, glTF and
+  /// the other formats the importer reads) drawn in every frame, lit by the
+  /// view's lighting. addModel reads the file before it returns and gives the
+  /// model's id (from 1 up, never used again), or -1 with errorString() set
+  /// to the one line that tells why ("FILE: cannot read the model: REASON");
+  /// a failed read changes nothing else. The file is read in a helper
+  /// process, so a broken file never takes the program down.
+  /// addModelAsync reads it off the GUI thread and adds the model on it: the
+  /// future reports progress (0 to 100) and gives the id, or -1 with
+  /// errorString() set; cancelling it stops the read and adds nothing. A
+  /// widget deleted before the read ends cancels it.
+  /// Each added model makes modelsCenter() and modelsRadius() the bounding
+  /// sphere of all the models.
+  int addModel(const QString& path);
+  QFuture<int> addModelAsync(const QString& path);
+  /// Removes the model of that id; false when there is none.
+  bool removeModel(int id);
+  void clearModels();
+  int modelCount() const;
+  /// The ids of the models, in the order they were added.
+  QList<int> modelIds() const;
+  /// The model component of that id, for what the widget does not cover (placement, colour); null for none.
+  TOGLModel* model(int id) const;
+  /// The centre and radius of a sphere holding every model as placed (0 without models).
+  QVector3D modelsCenter() const;
+  float modelsRadius() const;
+  /// The face of the nearest model at `pos` (logical pixels, the pixel's
+  /// centre) in the last frame: a ray cast with that frame's camera through
+  /// each model's hierarchy, drawing nothing. Nothing where no model is met.
+  std::optional<OGLFaceHit> faceAt(QPoint pos);
   ///@}
 
   /// Draws one frame now and returns it as GL drew it (in design mode: the

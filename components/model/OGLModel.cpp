@@ -81,7 +81,10 @@ TOGLModel::TOGLModel(TComponent* owner) : TComponent(owner), d_(std::make_unique
 TOGLModel::~TOGLModel() {
   BeginDestruction();
   // Quietly: nobody is told of a change while the model goes.
-  if (d_->view_) RemoveFreeNotification(d_->view_);
+  if (d_->view_) {
+    d_->Unregister();
+    RemoveFreeNotification(d_->view_);
+  }
 }
 
 const std::string& TOGLModel::FileName() const { return d_->file_name_; }
@@ -106,10 +109,16 @@ TOGLView* TOGLModel::View() const { return d_->view_; }
 
 void TOGLModel::SetView(TOGLView* view) {
   if (view == d_->view_) return;
-  if (d_->view_) RemoveFreeNotification(d_->view_);
+  if (d_->view_) {
+    d_->Unregister();
+    RemoveFreeNotification(d_->view_);
+  }
   d_->view_ = view;
-  if (view) view->FreeNotification(this);
-  d_->Changed();
+  if (view) {
+    view->FreeNotification(this);
+    d_->Register();
+  }
+  OnChange(this);
 }
 
 bool TOGLModel::Visible() const { return d_->visible_; }
@@ -160,7 +169,7 @@ void TOGLModel::Draw() {
   d_->drawing_->Draw(d_->Placement(), colour);
 }
 
-void TOGLModel::ReleaseGL() { d_->drawing_.reset(); }
+void TOGLModel::ReleaseGL() { d_->ReleaseGL(); }
 
 std::optional<TOGLModelHit> TOGLModel::FaceAt(const TOGLRay& ray) const {
   if (!d_->data_) return std::nullopt;

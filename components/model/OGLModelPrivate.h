@@ -11,10 +11,13 @@
 #include "components/model/ModelDraw.h"
 #include "components/model/ModelGeometry.h"
 #include "components/model/ModelTransform.h"
+#include "components/view/OGLViewModels.h"
 
-class TOGLModelPrivate {
+// The model is its view's hook (OGLModelView.cpp): the view draws and picks it through it.
+class TOGLModelPrivate final : public TViewModelHook {
  public:
   explicit TOGLModelPrivate(TOGLModel& model);
+  ~TOGLModelPrivate() = default;
 
   static TOGLModelPrivate& Of(TOGLModel& model) { return *model.d_; }
   static const TOGLModelPrivate& Of(const TOGLModel& model) { return *model.d_; }
@@ -28,7 +31,17 @@ class TOGLModelPrivate {
   // it holds; a failed read only sets the error. On the model's thread.
   bool Adopt(TModelGeometry geometry);
   TModelPlacement Placement() const;
-  void Changed() { q_.OnChange(&q_); }
+  // Tells the model's listener, and has the view draw it again.
+  void Changed();
+
+  // --- The view's hook (OGLModelView.cpp)
+  void Register();
+  void Unregister();
+  TOGLModel& Model() override { return q_; }
+  bool Shown() const override { return visible_ && data_; }
+  void DrawInFrame() override { q_.Draw(); }
+  void ReleaseGL() override { drawing_.reset(); }
+  std::optional<TOGLModelHit> FaceThroughPixel(const TFrameCamera& camera, int column, int row) const override;
   void PlacementChanged(TObject* sender);
 
   TOGLModel& q_;

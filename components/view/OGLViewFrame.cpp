@@ -146,6 +146,12 @@ void TOGLView::RenderFrame() {
     SetDefaultMaterial();
     SetDefaultColor();
     EnableIf(GL_LIGHTING, lighting_);
+    // Models are picked by FaceAt, not in selection frames or ID pictures; a frame without
+    // them makes the calls it always made.
+    if (!d_->pick && !d_->id_region && !d_->models.empty()) {
+      d_->DrawModels();
+      SetDefaultColor();
+    }
     d_->BeginNames(d_->id_region ? TNamePass::Ids : TNamePass::Plain);
     on_paint_(this);
     if (!d_->pick && !d_->id_region && d_->HasHighlight()) d_->DrawHighlight();

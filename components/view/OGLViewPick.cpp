@@ -21,19 +21,6 @@ namespace {
 constexpr std::size_t kSelectionSize = 4096;
 constexpr std::size_t kMostSelectionSize = std::size_t{1} << 24;
 
-// The device pixel (column from the left, row from the bottom) whose centre
-// the logical point's pixel centre falls in; nothing outside `width`×`height`.
-// In doubles: any int a program passes stays in range.
-struct TDevicePixel {
-  int column = 0, row = 0;
-};
-std::optional<TDevicePixel> DevicePixel(int x, int y, double ratio, int width, int height) {
-  const double column = std::floor((x + 0.5) * ratio);
-  const double row = height - 1.0 - std::floor((y + 0.5) * ratio);
-  if (!(column >= 0 && row >= 0 && column < width && row < height)) return std::nullopt;
-  return TDevicePixel{static_cast<int>(column), static_cast<int>(row)};
-}
-
 using TMatrix = std::array<double, 16>;  // column-major, as GL keeps matrices
 
 TMatrix Identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
@@ -97,7 +84,7 @@ std::optional<TPoint3D> TOGLView::WorldPointAt(int x, int y) {
   if (d_->RefusedInFrame("WorldPointAt")) return std::nullopt;
   const TFrameCamera& frame = d_->frame_camera;
   if (!frame.valid || IsDesigning() || !HasContext()) return std::nullopt;
-  const std::optional<TDevicePixel> pixel = DevicePixel(x, y, frame.ratio, frame.width, frame.height);
+  const std::optional<TDevicePixel> pixel = DevicePixelAt(x, y, frame.ratio, frame.width, frame.height);
   if (!pixel) return std::nullopt;
   const int column = pixel->column;
   const int row = pixel->row;
@@ -151,7 +138,7 @@ std::vector<std::uint32_t> TOGLView::ObjectAt(int x, int y) {
   if (!HasContext()) return {};
   // The picture on screen: the last frame's camera and size, else the camera now.
   const TFrameCamera frame = d_->frame_camera.valid ? d_->frame_camera : d_->CameraNow();
-  const std::optional<TDevicePixel> pixel = DevicePixel(x, y, frame.ratio, frame.width, frame.height);
+  const std::optional<TDevicePixel> pixel = DevicePixelAt(x, y, frame.ratio, frame.width, frame.height);
   if (!pixel) return {};
 
   d_->PickHits(frame, TPickPixel{pixel->column + 0.5, pixel->row + 0.5}, false);

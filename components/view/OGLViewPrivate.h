@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRect>
 #include <QSize>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@
 #include "platform/gl/Surface.h"
 
 class TFramePacer;
+class TViewModelHook;
 class TOGLNavigation;
 
 /// The camera as the last frame applied it, for unprojecting that frame's
@@ -34,6 +36,19 @@ struct TFrameCamera {
   bool orthographic = false;
   double ortho_half_height = 1.0;
 };
+
+/// The device pixel (column from the left, row from the bottom) whose centre
+/// the logical point's pixel centre falls in; nothing outside `width`×`height`.
+/// In doubles: any int a program passes stays in range.
+struct TDevicePixel {
+  int column = 0, row = 0;
+};
+inline std::optional<TDevicePixel> DevicePixelAt(int x, int y, double ratio, int width, int height) {
+  const double column = std::floor((x + 0.5) * ratio);
+  const double row = height - 1.0 - std::floor((y + 0.5) * ratio);
+  if (!(column >= 0 && row >= 0 && column < width && row < height)) return std::nullopt;
+  return TDevicePixel{static_cast<int>(column), static_cast<int>(row)};
+}
 
 /// The region a selection-mode frame picks in, window coordinates of the
 /// viewport: its centre and size (one pixel for ObjectAt).
@@ -64,6 +79,7 @@ class TOGLViewPrivate {
   ~TOGLViewPrivate();
 
   TOGLView& q;
+  static TOGLViewPrivate& Of(TOGLView& view) { return *view.d_; }
 
   // --- Settings and camera link (OGLView.cpp)
   /// A setting of the view's own was stored: repaint, then announce.
@@ -207,6 +223,15 @@ class TOGLViewPrivate {
   bool Paced() const { return animating || moving; }
   bool moving = false;
   std::function<void()> before_frame;
+  // --- Models (OGLViewModels.cpp): drawn after the view's own state, before
+  // OnPaint; their GL objects freed before the context goes.
+  void AddModel(TViewModelHook& model);
+  void RemoveModel(TViewModelHook& model);
+  /// A model's picture changed: the next frame shows it.
+  void ModelChanged();
+  void DrawModels();
+  void ReleaseModels();
+  std::vector<TViewModelHook*> models;  ///< in the order they came; each takes itself out
 
   // --- Animation (OGLViewAnimation.cpp)
   bool FramesFollowCallbacks() const { return surface && surface->FramesFollowCallbacks(); }

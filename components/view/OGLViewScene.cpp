@@ -35,6 +35,10 @@ void TOGLViewPrivate::ReleaseScene() {
   const bool created = scene_created;
   scene_created = false;
   scene_size = QSize();
+  if (!models.empty() && q.HasContext()) {
+    const TBoundFrame bound(*this);
+    if (q.IsCurrent()) ReleaseModels();
+  }
   if (!created || !on_context_about_to_be_destroyed || !q.HasContext()) return;
   // The handler of a form that is being destroyed would run on what is left
   // of it; the form frees its GL objects with the context.

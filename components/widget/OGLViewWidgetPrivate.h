@@ -9,6 +9,7 @@
 //   OGLViewWidgetInput.cpp       input: the relay from the view's surface, the handlers
 //   OGLViewWidgetNavigation.cpp  navigation and picking
 //   OGLViewWidgetMoves.cpp       camera moves: fit, standard views, history, gestures, touch
+//   OGLViewWidgetModels.cpp      models: added, read off the GUI thread, their faces picked
 #pragma once
 
 #include <QKeyEvent>
@@ -17,10 +18,13 @@
 #include <QTouchEvent>
 #include <QString>
 #include <QVariant>
+#include <atomic>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "components/OGLCam.h"
+#include "components/OGLModel.h"
 #include "components/OGLNavigation.h"
 #include "components/OGLView.h"
 #include "components/OGLViewWidget.h"
@@ -92,7 +96,7 @@ class OGLViewWidgetPrivate {
  public:
   explicit OGLViewWidgetPrivate(OGLViewWidget& widget);
   // Nothing is announced to a widget that is going.
-  ~OGLViewWidgetPrivate() { ++announcer.quiet; }
+  ~OGLViewWidgetPrivate();
 
   // The view gets its window and GL context once the widget is to show a
   // frame: never in design mode.
@@ -162,6 +166,19 @@ class OGLViewWidgetPrivate {
   int touch_fingers = 0;
   double touch_spread = 0.0;
   QPointF touch_centre;
+  // --- Models (OGLViewWidgetModels.cpp). After the view, so they go first.
+  struct TWidgetModel {
+    int id = 0;
+    std::unique_ptr<TOGLModel> model;
+  };
+  // Takes a model that holds a file: drawn by the view, in the bounding sphere; its id.
+  int KeepModel(std::unique_ptr<TOGLModel> model);
+  void UpdateModelsSphere();
+  std::vector<TWidgetModel> models;
+  int next_model_id = 1;
+  TOGLSphere models_sphere;
+  // The cancel flags of the reads under way: a widget that goes stops them.
+  std::vector<std::weak_ptr<std::atomic<bool>>> loads;
 
  private:
   void BindSceneLife();

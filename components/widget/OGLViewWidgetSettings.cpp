@@ -91,6 +91,13 @@ class TWidgetSettingsFile {
     const std::string data = ReadDescriptionFile(QFile::encodeName(path).toStdString());
     const TStoredValues before = StoredValues(parts_.widget);
     ++quiet_;
+    // Models named by relative names are beside the file, for this read only.
+    struct TBaseFolder {
+      explicit TBaseFolder(const QString& file) {
+        TOGLModel::SetDefaultBaseFolder(QFile::encodeName(QFileInfo(file).absolutePath()).toStdString());
+      }
+      ~TBaseFolder() { TOGLModel::SetDefaultBaseFolder(""); }
+    } folder(path);
     try {
       // Each value applied as it is read, through the filter: no tree of the file.
       ApplyDescription(

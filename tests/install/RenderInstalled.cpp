@@ -1,7 +1,8 @@
 // The installed oglform, copied out of its prefix, renders the
 // demonstration's description with no display at all, while neither the
 // source tree nor the build tree can be seen: nothing of them is needed once
-// installed, and no server is started for it.
+// installed, and no server is started for it. The installed oglview draws a
+// model the same way, through the importer installed beside it.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -71,6 +72,61 @@ TEST(InstalledOglform, RendersTheDemoWithNoDisplayAndNoTree) {
   EXPECT_EQ(QString(p.readAllStandardOutput()).trimmed(), png);
   EXPECT_EQ(err, "");
   ExpectDemoFirstFrame(QImage(png));
+}
+
+// Runs `program` with no display named, in `folder`, with the trees hidden.
+struct TResult {
+  int status = -1;
+  QString err;
+};
+TResult RunWithNoDisplay(const QString& folder, const TCommand& command) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name :
+       {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "OGL_MODEL_IMPORTER"})
+    env.remove(name);
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(folder);
+  const TCommand hidden = WithTreesHidden(folder + "/empty", command);
+  p.start(hidden.program, hidden.args);
+  if (!p.waitForFinished(60000)) return {};
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardError()};
+}
+
+TEST(InstalledOglview, SnapshotsAModelWithNoDisplayAndNoTree) {
+  QTemporaryDir work;
+  ASSERT_TRUE(work.isValid());
+  const QString prefix = work.filePath("prefix");
+  ASSERT_EQ(ExitStatus("cp", {"-a", qEnvironmentVariable("PREFIX"), prefix}), 0);
+  ASSERT_TRUE(QDir(work.path()).mkdir("empty"));
+  EXPECT_TRUE(QFile::exists(prefix + "/share/man/man1/oglview.1.gz"));
+  EXPECT_TRUE(QFile::exists(prefix + "/share/applications/oglview.desktop"));
+  QFile cube(work.filePath("cube.obj"));
+  ASSERT_TRUE(cube.open(QIODevice::WriteOnly));
+  cube.write(
+      "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
+      "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\n");
+  cube.close();
+
+  const QString png = work.filePath("cube.png");
+  const TResult good = RunWithNoDisplay(work.path(), {prefix + "/bin/oglview",
+                                                      {"--snapshot", png, "--size", "200x150", "cube.obj"}});
+  ASSERT_EQ(good.status, 0) << good.err.toStdString();
+  EXPECT_EQ(good.err, "");
+  const QImage image(png);
+  ASSERT_EQ(image.size(), QSize(200, 150));
+  // The fitted cube's front face, lit from the front, on the black background.
+  const QRgb face = image.pixel(100, 75);
+  EXPECT_GT(qGray(face), 60);
+  EXPECT_NEAR(qRed(face), qBlue(face), 8);
+  EXPECT_EQ(image.pixel(2, 2) | 0xff000000, qRgb(0, 0, 0));
+
+  // A file that is no model: one line, exit 1, no picture.
+  const QString none = work.filePath("none.png");
+  const TResult bad = RunWithNoDisplay(work.path(), {prefix + "/bin/oglview", {"--snapshot", none, "/dev/zero"}});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, "oglview: /dev/zero: cannot read the model: it is not a regular file\n");
+  EXPECT_FALSE(QFile::exists(none));
 }
 
 }  // namespace

@@ -177,6 +177,47 @@ TEST(OglformRender, SeveralViewsGiveOneFileEachByName) {
   EXPECT_FALSE(QFile::exists(dir.filePath("out.png")));
 }
 
+TEST(OglformRender, AModelNamedRelativelyIsReadBesideTheDescriptionAndDrawn) {
+  QTemporaryDir dir;
+  QFile square(dir.filePath("square.ply"));
+  ASSERT_TRUE(square.open(QIODevice::WriteOnly));
+  square.write(
+      "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\nproperty float z\n"
+      "property uchar red\nproperty uchar green\nproperty uchar blue\nelement face 1\n"
+      "property list uchar int vertex_indices\nend_header\n"
+      "-1 -1 0 255 0 0\n1 -1 0 255 0 0\n1 1 0 255 0 0\n-1 1 0 255 0 0\n4 0 1 2 3\n");
+  square.close();
+  const QString description = dir.filePath("model.dfm");
+  QFile f(description);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(
+      "object Scene: TForm\n"
+      "  Width = 120\n"
+      "  Height = 100\n"
+      "  object V: TOGLView\n"
+      "    Width = 120\n"
+      "    Height = 100\n"
+      "    Camera = Cam\n"
+      "    Lighting = False\n"
+      "  end\n"
+      "  object Cam: TOGLCamera\n"
+      "    Position.Z = 4.0\n"
+      "  end\n"
+      "  object Square: TOGLModel\n"
+      "    FileName = 'square.ply'\n"
+      "    View = V\n"
+      "  end\n"
+      "end\n");
+  f.close();
+  // Run from elsewhere: the name is the description's folder's, not the current one's.
+  const TRun run = Oglform({"render", description, dir.filePath("out.png")});
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  const QImage image(dir.filePath("out.png"));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.pixel(60, 50) | 0xff000000, qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(2, 2) | 0xff000000, qRgb(0, 0, 0));
+}
+
 TEST(OglformRender, FailuresExitNonZeroWithAMessage) {
   QTemporaryDir dir;
   const QString no_view = dir.filePath("camera.dfm");

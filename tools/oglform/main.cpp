@@ -1,5 +1,6 @@
 // oglform: dump, convert, check and render component descriptions.
 #include <QApplication>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <new>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/OGLModel.h"
 #include "platform/storedform/DescriptionFile.h"
 #include "platform/storedform/StoredForm.h"
 #include "tools/oglform/Application.h"
@@ -156,7 +158,15 @@ int Render(const std::vector<std::string>& args, const TStart& start) {
   if (size.Size && size.Scale) throw TUsageError{"render takes --size or --scale, not both"};
   if (files.size() != 2) throw TUsageError{"render takes FILE and OUT.png"};
   start();
-  return RenderViews(files[0], ReadInput(files[0]), files[1], size);
+  const std::string data = ReadInput(files[0]);
+  // The models the description names by relative names are beside it; the folder holds for this read only.
+  struct TBaseFolder {
+    explicit TBaseFolder(const std::string& file) {
+      TOGLModel::SetDefaultBaseFolder(std::filesystem::absolute(file).parent_path().string());
+    }
+    ~TBaseFolder() { TOGLModel::SetDefaultBaseFolder(""); }
+  } folder(files[0]);
+  return RenderViews(files[0], data, files[1], size);
 }
 
 }  // namespace
