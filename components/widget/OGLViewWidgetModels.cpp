@@ -53,6 +53,12 @@ void OGLViewWidgetPrivate::UpdateModelsSphere() {
     models_sphere = first ? sphere : Union(models_sphere, sphere);
     first = false;
   }
+  // So that showEntireScene() frames the models.
+  if (models_sphere.radius > 0.0) {
+    const TPoint3D& c = models_sphere.center;
+    widget.setSceneCenter(QVector3D(static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z)));
+    widget.setSceneRadius(static_cast<float>(models_sphere.radius));
+  }
 }
 
 int OGLViewWidget::addModel(const QString& path) {

@@ -1,9 +1,8 @@
-// Framing the models: the camera looks at the centre of their bounding
-// sphere from the front (+z), far enough for the sphere to fill the smaller
-// of the view's two angles, with near and far planes around it.
+// Framing the models: the widget's showEntireScene() on their bounding sphere
+// (addModel makes it the widget's scene), from the camera's direction.
 #pragma once
 
 class OGLViewWidget;
 
-// Fits the camera to the widget's models; nothing without models.
-void FitModels(OGLViewWidget& widget);
+// Fits the camera to the widget's models, at once or gliding; nothing without models.
+void FitModels(OGLViewWidget& widget, bool glide = false);

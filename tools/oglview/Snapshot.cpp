@@ -1,6 +1,5 @@
 #include "tools/oglview/Snapshot.h"
 
-#include <QImage>
 #include <iostream>
 
 #include "components/OGLViewWidget.h"
@@ -19,14 +18,9 @@ int Snapshot(const QString& out, QSize size, const QStringList& files) {
     }
   }
   FitModels(widget);
-  const QImage frame = widget.grabFrame();
-  if (frame.isNull()) {
-    std::cerr << "oglview: nothing was drawn (no OpenGL context, or none that draws a picture of " << size.width()
-              << "x" << size.height() << ")\n";
-    return 1;
-  }
-  if (!frame.save(out, "PNG")) {
-    std::cerr << "oglview: cannot write " << out.toStdString() << "\n";
+  // Written whole or not at all, in the format of the name's extension.
+  if (!widget.saveImage(out, size)) {
+    std::cerr << "oglview: " << widget.errorString().toStdString() << "\n";
     return 1;
   }
   return 0;

@@ -41,7 +41,29 @@ TViewerWindow::TViewerWindow()
   file->addSeparator();
   file->addAction(tr("&Quit"), QKeySequence::Quit, qApp, &QApplication::quit);
   QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
-  viewMenu->addAction(tr("&Fit"), QKeySequence(Qt::Key_F), this, [this] { FitModels(*view_); });
+  viewMenu->addAction(tr("&Fit"), QKeySequence(Qt::Key_F), this, [this] { FitModels(*view_, true); });
+  viewMenu->addSeparator();
+  const std::pair<const char*, OGLViewWidget::StandardView> views[] = {
+      {QT_TR_NOOP("Front"), OGLViewWidget::FrontView},   {QT_TR_NOOP("Back"), OGLViewWidget::BackView},
+      {QT_TR_NOOP("Left"), OGLViewWidget::LeftView},     {QT_TR_NOOP("Right"), OGLViewWidget::RightView},
+      {QT_TR_NOOP("Top"), OGLViewWidget::TopView},       {QT_TR_NOOP("Bottom"), OGLViewWidget::BottomView},
+      {QT_TR_NOOP("Isometric"), OGLViewWidget::IsometricView}};
+  for (const auto& [name, standard] : views)
+    viewMenu->addAction(tr(name), this, [this, standard = standard] { view_->setStandardView(standard); });
+  viewMenu->addSeparator();
+  QAction* orthographic = viewMenu->addAction(tr("&Orthographic"));
+  orthographic->setCheckable(true);
+  connect(orthographic, &QAction::toggled, this, [this](bool on) {
+    view_->setProjection(on ? OGLViewWidget::Orthographic : OGLViewWidget::Perspective);
+  });
+  connect(view_, &OGLViewWidget::projectionChanged, orthographic,
+          [orthographic](OGLViewWidget::Projection p) { orthographic->setChecked(p == OGLViewWidget::Orthographic); });
+  QAction* undo = viewMenu->addAction(tr("&Undo view"), QKeySequence::Undo, view_, &OGLViewWidget::undoView);
+  QAction* redo = viewMenu->addAction(tr("&Redo view"), QKeySequence::Redo, view_, &OGLViewWidget::redoView);
+  undo->setEnabled(false);
+  redo->setEnabled(false);
+  connect(view_, &OGLViewWidget::canUndoViewChanged, undo, &QAction::setEnabled);
+  connect(view_, &OGLViewWidget::canRedoViewChanged, redo, &QAction::setEnabled);
 
   statusBar()->addWidget(under_, 1);
   progress_->setRange(0, 100);
