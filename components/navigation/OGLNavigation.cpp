@@ -172,9 +172,9 @@ void TOGLNavigationPrivate::TargetChanged(TObject* /*sender*/) {
   q_.OnTargetChange(&q_);
 }
 
-void TOGLNavigationPrivate::Begin() {
+void TOGLNavigationPrivate::Begin(bool while_disabled) {
   TOGLCamera* camera = Camera();
-  if (!enabled_ || !camera || q_.IsDestroying()) return;
+  if ((!enabled_ && !while_disabled) || !camera || q_.IsDestroying()) return;
   const TEyePose eye{Read(*camera->Position()), Read(*camera->Rotation())};
   const TPoint3D target = Read(*target_);
   // Aiming turns the camera where it stands: its position is never rewritten.
@@ -192,9 +192,9 @@ void TOGLNavigationPrivate::Begin() {
 // Navigation begins again on a camera the view was given since. The camera it
 // began on is alive or forgotten (its free notification), so comparing with
 // it compares two cameras that exist.
-bool TOGLNavigationPrivate::EnsureBegun() {
-  if (!enabled_ || !Camera()) return false;
-  if (!begun_ || begun_camera_ != Camera()) Begin();
+bool TOGLNavigationPrivate::EnsureBegun(bool for_input) {
+  if ((for_input && !enabled_) || !Camera()) return false;
+  if (!begun_ || begun_camera_ != Camera()) Begin(!for_input);
   return begun_;
 }
 

@@ -165,7 +165,7 @@ void TOGLNavigation::StopMoving() {
 
 bool TOGLNavigation::ShowEntireScene() {
   TOGLNavigationPrivate& d = *d_;
-  if (!d.EnsureBegun()) return false;
+  if (!d.EnsureBegun(false)) return false;
   StopMoving();
   const std::optional<TCameraPose> pose = d.Pose();
   TOGLCamera* camera = d.Camera();
@@ -189,7 +189,7 @@ bool TOGLNavigation::ShowEntireScene() {
 
 bool TOGLNavigation::Recentre(const TPoint3D& point) {
   TOGLNavigationPrivate& d = *d_;
-  if (!d.EnsureBegun()) return false;
+  if (!d.EnsureBegun(false)) return false;
   StopMoving();
   const std::optional<TCameraPose> pose = d.Pose();
   if (!pose) return false;
@@ -205,7 +205,7 @@ bool TOGLNavigation::RecentreAt(int x, int y) {
 
 bool TOGLNavigation::SetStandardView(TOGLStandardView view) {
   TOGLNavigationPrivate& d = *d_;
-  if (view > svIsometric || !d.EnsureBegun()) return false;
+  if (view > svIsometric || !d.EnsureBegun(false)) return false;
   StopMoving();
   const std::optional<TCameraPose> pose = d.Pose();
   if (!pose) return false;
@@ -232,7 +232,7 @@ bool TOGLNavigation::UndoView() {
   TOGLNavigationPrivate& d = *d_;
   StopMoving();
   const std::optional<TCameraPose> pose = d.Pose();
-  if (!pose || !d.EnsureBegun()) return false;
+  if (!pose || !d.EnsureBegun(false)) return false;
   d.steps_.Interrupt();
   const std::optional<TCameraPose> back = d.history_.Undo(*pose);
   if (!back) return false;
@@ -249,7 +249,7 @@ bool TOGLNavigation::RedoView() {
   TOGLNavigationPrivate& d = *d_;
   StopMoving();
   const std::optional<TCameraPose> pose = d.Pose();
-  if (!pose || !d.EnsureBegun()) return false;
+  if (!pose || !d.EnsureBegun(false)) return false;
   d.steps_.Interrupt();
   const std::optional<TCameraPose> again = d.history_.Redo(*pose);
   if (!again) return false;

@@ -28,9 +28,13 @@ class TOGLNavigationPrivate {
   void Detach();
   /// The view or the camera navigation began on is going.
   void Removed(const TComponent* component);
-  /// Aims the camera and takes the home values when navigation can begin.
-  void Begin();
-  bool EnsureBegun();
+  /// Aims the camera and takes the home values when navigation can begin
+  /// (while disabled too, for a program's own move).
+  void Begin(bool while_disabled = false);
+  // Input (for_input) only while enabled; a program's own moves (a fit, a
+  // standard view, a recentre, undo) whenever there is a camera. A projection
+  // set while disabled goes to the camera alone, with no aim and no history.
+  bool EnsureBegun(bool for_input = true);
   std::optional<TOrbit> CurrentOrbit() const;
   /// Writes the orbit's target and camera; refused whole (false) when a value
   /// would not be finite in the stored single precision.

@@ -240,6 +240,26 @@ TEST_F(CameraMoves, ALargeSphereWidensTheDefaultFarPlane) {
   EXPECT_NEAR(e.HalfWidth(), e.HalfHeight(), 1.0) << "the sphere is clipped";
 }
 
+TEST_F(CameraMoves, TheProgramsMovesWorkWithTheInputNavigationOff) {
+  Show(320, 200, Scene::Sphere);
+  widget->setNavigation(OGLViewWidget::NoNavigation);
+  widget->setTransitionDuration(0);
+  widget->setCameraPosition(QVector3D(0, 0, 40));  // far off: the sphere small
+  widget->showEntireScene();
+  EXPECT_LT(Distance(), 5.0) << "no fit";
+  widget->setStandardView(OGLViewWidget::TopView);
+  EXPECT_NEAR(std::abs(widget->cameraRotationX()), 90.0f, 1.5f) << "no standard view";
+  ASSERT_TRUE(widget->canUndoView());
+  widget->undoView();
+  EXPECT_NEAR(widget->cameraRotationX(), 0.0f, 1e-3f) << "no undo";
+  // The input itself stays off.
+  const QVector3D before = widget->cameraPosition();
+  QWheelEvent wheel(QPointF(160, 100), widget->mapToGlobal(QPointF(160, 100)), {}, QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget.get(), &wheel);
+  EXPECT_EQ(widget->cameraPosition(), before);
+}
+
 // --- Zoom toward the cursor
 
 TEST_F(CameraMoves, TheWheelZoomsTowardThePointUnderTheCursorAndBackExactly) {
