@@ -39,6 +39,7 @@
 ///   surface                samples 0 (no multisampling), swapInterval 1
 ///   animation              animating false
 ///   navigation             navigation NoNavigation, navigationTarget (0, 0, 0)
+///   camera path            pathPlaying false (read-only)
 ///
 /// QWidget::update() and repaint() draw a frame, through any pointer type:
 /// the widget's paint event asks the view for one. Requests made before the
@@ -78,6 +79,7 @@
 
 class TOGLView;
 class TOGLCamera;
+class TOGLCameraPath;
 class OGLViewWidgetPrivate;
 class QOpenGLContext;
 
@@ -125,6 +127,8 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   Q_PROPERTY(int samples READ samples WRITE setSamples NOTIFY samplesChanged)
   Q_PROPERTY(int swapInterval READ swapInterval WRITE setSwapInterval NOTIFY swapIntervalChanged)
   Q_PROPERTY(bool animating READ animating WRITE setAnimating NOTIFY animatingChanged)
+  /// Read-only: playPath() and stopPath() change it.
+  Q_PROPERTY(bool pathPlaying READ pathPlaying NOTIFY pathPlayingChanged)
 
  public:
   ///@{
@@ -246,6 +250,33 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   ///@}
 
   ///@{
+  /// The camera path (OGLViewWidgetPath.cpp): keyframes of the camera's pose
+  /// and the navigation's target, each at a time in seconds, kept in settings
+  /// files (the times and coordinates exactly). addKeyFrame adds the current
+  /// pose at `time` (replacing one at that time) and returns its index, -1 for
+  /// a time that is not finite or a full path; removeKeyFrame takes keyframe
+  /// `index` in order of time away (false when there is none). setPathTime
+  /// sets the camera and the navigation's target to the pose at `t`: at a
+  /// keyframe's time exactly its pose, between them a smooth curve
+  /// (TOGLCameraPath), before the first and after the last their poses.
+  ///
+  /// playPath plays the path from its first keyframe, paced by the display
+  /// as animating is: after each frame the pose at the time elapsed since the
+  /// start, and at the end a frame of exactly the last pose. A mouse press or
+  /// a key, stopPath() and a new pose from setPathTime stop it where it is.
+  /// animating keeps its own value meanwhile; frameSwapped() comes after each
+  /// frame as ever. Without keyframes playPath does nothing. setPathTime,
+  /// playPath and stopPath are slots (below).
+  int addKeyFrame(double time);
+  bool removeKeyFrame(int index);
+  void clearKeyFrames();
+  int keyFrameCount() const;
+  bool pathPlaying() const;
+  /// The path itself, for its keyframes and poses.
+  TOGLCameraPath* cameraPath() const;
+  ///@}
+
+  ///@{
   /// What the last frame drew at `pos` (logical pixels, read at the pixel's
   /// centre): the world point (nothing on the background), and the name stack
   /// of the nearest named object, outermost first (glLoadName(7) gives [7],
@@ -355,6 +386,12 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void setNavigation(Navigation value);
   void setNavigationTarget(const QVector3D& value);
   ///@}
+  ///@{
+  /// The camera path's pose and playback, as slots for buttons and timelines.
+  void setPathTime(double t);
+  void playPath();
+  void stopPath();
+  ///@}
 
  signals:
   /// Emitted inside every frame; draw here with OpenGL.
@@ -410,6 +447,7 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void samplesChanged(int value);
   void swapIntervalChanged(int value);
   void animatingChanged(bool value);
+  void pathPlayingChanged(bool value);
   ///@}
 
  protected:

@@ -138,7 +138,11 @@ void OGLViewWidget::hideEvent(QHideEvent* event) {
 
 // --- Reserved: each does what QWidget's does, until the widget handles more.
 
-bool OGLViewWidget::event(QEvent* event) { return QWidget::event(event); }
+bool OGLViewWidget::event(QEvent* event) {
+  // Any press takes the camera back from a playing path, whatever a subclass's handlers do.
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) d_->StopPath();
+  return QWidget::event(event);
+}
 void OGLViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { QWidget::mouseDoubleClickEvent(event); }
 void OGLViewWidget::enterEvent(QEnterEvent* event) { QWidget::enterEvent(event); }
 void OGLViewWidget::leaveEvent(QEvent* event) { QWidget::leaveEvent(event); }

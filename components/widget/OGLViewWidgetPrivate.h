@@ -8,8 +8,10 @@
 //   OGLViewWidgetDesign.cpp      design mode
 //   OGLViewWidgetInput.cpp       input: the relay from the view's surface, the handlers
 //   OGLViewWidgetNavigation.cpp  navigation and picking
+//   OGLViewWidgetPath.cpp        the camera path and its playback
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "components/OGLCam.h"
+#include "components/OGLCameraPath.h"
 #include "components/OGLNavigation.h"
 #include "components/OGLView.h"
 #include "components/OGLViewWidget.h"
@@ -26,6 +29,7 @@
 // The names of the components in the widget's settings description.
 inline constexpr std::string_view kViewName = "View";
 inline constexpr std::string_view kCameraName = "Camera";
+inline constexpr std::string_view kPathName = "Path";
 
 // The root of a widget's settings description. The view is a control, which a
 // plain component does not write among its children, so this root lists every
@@ -118,8 +122,9 @@ class OGLViewWidgetPrivate {
   // Before the components, so that it outlives them.
   TPropertyAnnouncer announcer;
   TOGLWidgetSettings root{nullptr};
-  TOGLCamera* camera = nullptr;  // owned by root
-  TWidgetView* view = nullptr;   // owned by root, destroyed before the camera
+  TOGLCamera* camera = nullptr;    // owned by root
+  TWidgetView* view = nullptr;     // owned by root, destroyed before the camera
+  TOGLCameraPath* path = nullptr;  // owned by root, moves the camera
   // Fed by the widget's handlers, not by the view's own input; off until asked for.
   TOGLNavigation navigation{nullptr};
   TWidgetInputRelay input;
@@ -130,6 +135,21 @@ class OGLViewWidgetPrivate {
   int in_events = 0;
   // How deep the frame's hooks run: the context is the frame's to unbind.
   int in_frame = 0;
+
+  // The camera path's playback (OGLViewWidgetPath.cpp), on the view's
+  // animation: after each frame the pose at the time elapsed.
+  struct TPathPlayback {
+    bool playing = false;
+    // The last pose is set; the frame that shows it ends the playback.
+    bool at_end = false;
+    // The animation was started for the playback, and stops with it.
+    bool owns_animation = false;
+    QElapsedTimer clock;
+  } playback;
+  // The path's pose at `time`, its target the navigation's.
+  void ApplyPathTime(double time);
+  void AdvancePath();
+  void StopPath();
 
  private:
   void BindSceneLife();

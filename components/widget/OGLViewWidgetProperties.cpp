@@ -33,6 +33,13 @@ bool AnnounceValue(OGLViewWidget& widget, QVariant& shown) {
   return true;
 }
 
+// A read-only property: no writer.
+template <auto Read, auto Signal>
+constexpr TWidgetProperty ReadOnlyEntry(const char* name, const char* published) {
+  return {name,  TViewPart::Setting, published, TStoredIn::None,
+          false, &ReadValue<Read>,   nullptr,   &AnnounceValue<Read, Signal>};
+}
+
 template <auto Read, auto Write, auto Signal>
 constexpr TWidgetProperty Entry(const char* name, TViewPart part, const char* published, TStoredIn stored_in,
                                 bool shown_in_design = false) {
@@ -108,6 +115,8 @@ constexpr std::array kProperties = {
     Entry<&W::swapInterval, &W::setSwapInterval, &W::swapIntervalChanged>("swapInterval", P::Setting, "SwapInterval",
                                                                           S::None),
     Entry<&W::animating, &W::setAnimating, &W::animatingChanged>("animating", P::Setting, "Animating", S::None),
+    // The playback's state, not the scene's (the keyframes are in files).
+    ReadOnlyEntry<&W::pathPlaying, &W::pathPlayingChanged>("pathPlaying", "PathPlaying"),
 };
 
 }  // namespace

@@ -33,7 +33,7 @@ struct TWidgetProperty {
   // Whether design mode, which shows only the background, shows it.
   bool shown_in_design;
   QVariant (*read)(const OGLViewWidget&);
-  void (*write)(OGLViewWidget&, const QVariant&);
+  void (*write)(OGLViewWidget&, const QVariant&);  // null for a read-only property
   // Emits the NOTIFY signal when the value differs from `shown`, which it
   // then holds; true when it did.
   bool (*announce)(OGLViewWidget&, QVariant& shown);

@@ -44,7 +44,8 @@ void OGLViewWidgetPrivate::ContextAboutToBeDestroyed(TObject* /*sender*/) {
 }
 
 void OGLViewWidgetPrivate::FrameSwapped(TObject* /*sender*/) {
-  Guarded([&] { emit widget.frameSwapped(); });
+  if (!Guarded([&] { emit widget.frameSwapped(); })) return;
+  AdvancePath();
 }
 
 void OGLViewWidgetPrivate::Orphan() {

@@ -21,8 +21,9 @@ namespace {
 
 // The properties settings files leave out, each for a reason of its own.
 const std::set<std::string> kLeftOutOfFiles = {
-    "samples",    "swapInterval",     "animating",  // the widget's surface and pacing
-    "navigation", "navigationTarget",               // the widget's input, not the scene
+    "samples",     "swapInterval",     "animating",  // the widget's surface and pacing
+    "navigation",  "navigationTarget",               // the widget's input, not the scene
+    "pathPlaying",                                   // the playback's state (the keyframes are kept)
 };
 
 // A valid value of `property` other than its present one.
@@ -61,6 +62,9 @@ TEST(ViewWidgetProperties, EachWriteOfANewValueEmitsItsOwnSignalOnce) {
     SCOPED_TRACE(entry.name);
     OGLViewWidget widget;
     const QMetaProperty property = widget.metaObject()->property(widget.metaObject()->indexOfProperty(entry.name));
+    // A read-only property has no writer in the table either; its own tests change it.
+    EXPECT_EQ(property.isWritable(), entry.write != nullptr);
+    if (!property.isWritable()) continue;
     const QVariant other = OtherValue(property, widget.property(entry.name));
     ASSERT_TRUE(other.isValid()) << "no other value for the type " << property.typeName();
     QSignalSpy signal(&widget, property.notifySignal());
@@ -80,6 +84,7 @@ TEST(ViewWidgetProperties, ASettingsFileKeepsEveryStoredPropertyAndNoOther) {
     OGLViewWidget saved;
     const OGLViewWidget defaults;
     for (const TWidgetProperty& entry : WidgetProperties()) {
+      if (entry.write == nullptr) continue;
       const QMetaProperty property = saved.metaObject()->property(saved.metaObject()->indexOfProperty(entry.name));
       ASSERT_TRUE(saved.setProperty(entry.name, OtherValue(property, saved.property(entry.name)))) << entry.name;
     }

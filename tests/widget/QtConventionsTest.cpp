@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <string_view>
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -46,6 +47,13 @@ TEST(ViewWidgetQt, EveryPropertySetterIsAPublicSlot) {
   const QMetaObject& meta = OGLViewWidget::staticMetaObject;
   for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
     const QMetaProperty property = meta.property(i);
+    // The playback's state is changed by slots of its own (playPath, stopPath).
+    if (std::string_view(property.name()) == "pathPlaying") {
+      EXPECT_FALSE(property.isWritable());
+      EXPECT_GE(meta.indexOfSlot("playPath()"), 0);
+      EXPECT_GE(meta.indexOfSlot("stopPath()"), 0);
+      continue;
+    }
     ASSERT_TRUE(property.isWritable()) << property.name();
     QByteArray setter = QByteArray("set") + property.name();
     setter[3] = char(std::toupper(setter[3]));
