@@ -255,6 +255,14 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   /// and line widths; 1 in a frame on screen.
   double PictureScale() const;
 
+  /// --- Overlays (OGLViewOverlays.cpp), drawn over the scene after OnPaint,
+  /// ignored by picking. AxesGizmo (false by default) shows the world's axes
+  /// as the camera turns them, in the bottom left corner, 80 by 80 logical
+  /// pixels at any device pixel ratio (and grown with PictureScale() in a
+  /// picture, so that it covers the same part of it).
+  bool AxesGizmo() const;
+  void SetAxesGizmo(bool value);  ///< published after every older value
+
   /// Picking (OGLViewPick.cpp), at (x, y) of the client area in logical pixels.
   /// Both calls answer for the picture on screen: the last frame, with the
   /// camera and size it was drawn with, even when the camera has moved since.

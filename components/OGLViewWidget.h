@@ -40,6 +40,9 @@
 ///   animation              animating false
 ///   navigation             navigation NoNavigation, navigationTarget (0, 0, 0)
 ///   camera path            pathPlaying false (read-only)
+///   overlays               axesGizmo false: the world's axes in the bottom left
+///                          corner, 80 logical pixels square, drawn after
+///                          paintScene and ignored by picking
 ///
 /// QWidget::update() and repaint() draw a frame, through any pointer type:
 /// the widget's paint event asks the view for one. Requests made before the
@@ -129,6 +132,7 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   Q_PROPERTY(bool animating READ animating WRITE setAnimating NOTIFY animatingChanged)
   /// Read-only: playPath() and stopPath() change it.
   Q_PROPERTY(bool pathPlaying READ pathPlaying NOTIFY pathPlayingChanged)
+  Q_PROPERTY(bool axesGizmo READ axesGizmo WRITE setAxesGizmo NOTIFY axesGizmoChanged)
 
  public:
   ///@{
@@ -276,6 +280,9 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   TOGLCameraPath* cameraPath() const;
   ///@}
 
+  /// The overlay of the property of the same name (OGLViewWidgetOverlays.cpp).
+  bool axesGizmo() const;
+
   ///@{
   /// What the last frame drew at `pos` (logical pixels, read at the pixel's
   /// centre): the world point (nothing on the background), and the name stack
@@ -392,6 +399,7 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void playPath();
   void stopPath();
   ///@}
+  void setAxesGizmo(bool value);  ///< false by default
 
  signals:
   /// Emitted inside every frame; draw here with OpenGL.
@@ -448,6 +456,7 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void swapIntervalChanged(int value);
   void animatingChanged(bool value);
   void pathPlayingChanged(bool value);
+  void axesGizmoChanged(bool value);
   ///@}
 
  protected:

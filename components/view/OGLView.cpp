@@ -48,6 +48,7 @@ DEFINE_CLASS_INFO(TOGLView, TCustomControl,
                       published::Event<&TControl::OnMouseWheel, &TControl::SetOnMouseWheel>("OnMouseWheel"),
                       published::Event<&TControl::OnKeyDown, &TControl::SetOnKeyDown>("OnKeyDown"),
                       published::Event<&TControl::OnKeyUp, &TControl::SetOnKeyUp>("OnKeyUp"),
+                      published::Bool<&TOGLView::AxesGizmo, &TOGLView::SetAxesGizmo>("AxesGizmo").Default(false),
                   })
 
 TOGLView::TOGLView(TComponent* owner) : TCustomControl(owner), d_(std::make_unique<TOGLViewPrivate>(*this)) {

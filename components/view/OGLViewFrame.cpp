@@ -137,6 +137,7 @@ void TOGLView::RenderFrame() {
     selection.End();
     return;
   }
+  if (camera_) d_->DrawOverlays();
   if (d_->capture) d_->ReadCapture();
   if (d_->picture) return;  // a picture is read, never shown
   d_->surface->SwapBuffers();

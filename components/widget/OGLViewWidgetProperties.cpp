@@ -117,6 +117,7 @@ constexpr std::array kProperties = {
     Entry<&W::animating, &W::setAnimating, &W::animatingChanged>("animating", P::Setting, "Animating", S::None),
     // The playback's state, not the scene's (the keyframes are in files).
     ReadOnlyEntry<&W::pathPlaying, &W::pathPlayingChanged>("pathPlaying", "PathPlaying"),
+    Entry<&W::axesGizmo, &W::setAxesGizmo, &W::axesGizmoChanged>("axesGizmo", P::Setting, "AxesGizmo", S::View),
 };
 
 }  // namespace
