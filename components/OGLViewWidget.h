@@ -130,8 +130,8 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   Q_PROPERTY(int samples READ samples WRITE setSamples NOTIFY samplesChanged)
   Q_PROPERTY(int swapInterval READ swapInterval WRITE setSwapInterval NOTIFY swapIntervalChanged)
   Q_PROPERTY(bool animating READ animating WRITE setAnimating NOTIFY animatingChanged)
-  /// Read-only: playPath() and stopPath() change it.
-  Q_PROPERTY(bool pathPlaying READ pathPlaying NOTIFY pathPlayingChanged)
+  /// Read-only, and not in Designer: playPath() and stopPath() change it.
+  Q_PROPERTY(bool pathPlaying READ pathPlaying NOTIFY pathPlayingChanged DESIGNABLE false)
   Q_PROPERTY(bool axesGizmo READ axesGizmo WRITE setAxesGizmo NOTIFY axesGizmoChanged)
 
  public:

@@ -104,7 +104,8 @@ TEST_F(DesignerForm, ThePropertyEditorListsEverySettingAndSavesWhatIsSetThere) {
                                 "navigation",
                                 "samples",
                                 "swapInterval",
-                                "animating"};
+                                "animating",
+                                "axesGizmo"};
   EXPECT_EQ(listed, expected);
 
   // Set in the editor as a user types them, refused ones included.
