@@ -18,6 +18,8 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
+#include <QString>
 #include <QSurfaceFormat>
 #include <array>
 #include <cstdint>
@@ -262,6 +264,12 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   /// picture, so that it covers the same part of it).
   bool AxesGizmo() const;
   void SetAxesGizmo(bool value);  ///< published after every older value
+  /// Draws `text` from OnPaint with Qt's application font in the current GL
+  /// colour, its box's top left at `pos` (logical pixels of the client area):
+  /// rendered at the device pixel ratio, and at PictureScale() times it in a
+  /// picture, so it is sharp on any screen and grows with the picture. Over
+  /// the scene (no depth test); nothing outside a frame or when picking.
+  void DrawText(QPointF pos, const QString& text);
 
   /// Picking (OGLViewPick.cpp), at (x, y) of the client area in logical pixels.
   /// Both calls answer for the picture on screen: the last frame, with the

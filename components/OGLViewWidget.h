@@ -71,6 +71,7 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 #include <QSurfaceFormat>
 #include <QVector3D>
@@ -282,6 +283,11 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
 
   /// The overlay of the property of the same name (OGLViewWidgetOverlays.cpp).
   bool axesGizmo() const;
+  /// From paintScene or drawScene: `text` in Qt's application font and the
+  /// current GL colour, its top left at `pos` (logical pixels), over the
+  /// scene; sharp at any device pixel ratio and grown with renderImage's
+  /// picture. Nothing outside the frame or when picking.
+  void drawText(QPointF pos, const QString& text);
 
   ///@{
   /// What the last frame drew at `pos` (logical pixels, read at the pixel's

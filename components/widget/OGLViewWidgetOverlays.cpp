@@ -3,3 +3,5 @@
 
 bool OGLViewWidget::axesGizmo() const { return d_->view->AxesGizmo(); }
 void OGLViewWidget::setAxesGizmo(bool value) { d_->view->SetAxesGizmo(value); }
+
+void OGLViewWidget::drawText(QPointF pos, const QString& text) { d_->view->DrawText(pos, text); }

@@ -2,8 +2,11 @@
 // logical pixels square in the bottom left corner at any device pixel ratio
 // (the test also runs at screen scales of 1.5 and 2) and grows with a
 // picture; a frame without it is unchanged, and picking does not see it.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -89,6 +92,35 @@ TEST_F(ViewWidgetOverlay, FramesWithoutItAreUnchangedAndPickingDoesNotSeeIt) {
   EXPECT_TRUE(widget.objectAt(centre).isEmpty());
   widget.setAxesGizmo(false);
   EXPECT_EQ(widget.grabFrame(), before);
+}
+
+// Text from the paint hook: its box at the logical point given, its height
+// that of the font in device pixels, at any ratio, and twice as high in a
+// picture of twice the size.
+TEST_F(ViewWidgetOverlay, TextFromThePaintHookIsAtItsPointInLogicalPixelsAndGrowsWithAPicture) {
+  const double ratio = widget.devicePixelRatioF();
+  SCOPED_TRACE(ratio);
+  QObject::connect(&widget, &OGLViewWidget::paintScene, [&] {
+    glColor3f(1.0f, 1.0f, 0.0f);
+    widget.drawText(QPointF(30, 20), "Hello 42");
+  });
+  const auto yellow = [](QRgb c) { return qRed(c) > 100 && qGreen(c) > 100 && qBlue(c) < 60; };
+  const double font_height = QFontMetricsF(QGuiApplication::font()).height();
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    const double pixels = ratio * scale;
+    const QImage frame = scale == 1.0 ? widget.grabFrame() : widget.renderImage(widget.size() * ratio * scale);
+    const QRect text = Extent(frame, +yellow);
+    ASSERT_FALSE(text.isEmpty()) << "no text drawn";
+    EXPECT_NEAR(text.left(), 30 * pixels, 3 * pixels);
+    EXPECT_GE(text.top(), 20 * pixels);
+    EXPECT_LE(text.bottom(), (20 + font_height) * pixels + 1);
+    // Glyphs drawn at the device's pixels: most of the font's height, not a
+    // logical-sized bitmap scaled or left small.
+    EXPECT_GE(text.height(), 0.45 * font_height * pixels);
+  }
+  // Picking draws no text, and finds nothing where it is.
+  EXPECT_TRUE(widget.objectAt(QPoint(33, 26)).isEmpty());
 }
 
 }  // namespace
