@@ -42,7 +42,8 @@
 ///   camera path            pathPlaying false (read-only)
 ///   overlays               axesGizmo false: the world's axes in the bottom left
 ///                          corner, 80 logical pixels square, drawn after
-///                          paintScene and ignored by picking
+///                          paintScene and ignored by picking; showFrameRate
+///                          false: the frames shown in the last second, top left
 ///
 /// QWidget::update() and repaint() draw a frame, through any pointer type:
 /// the widget's paint event asks the view for one. Requests made before the
@@ -134,6 +135,7 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   /// Read-only, and not in Designer: playPath() and stopPath() change it.
   Q_PROPERTY(bool pathPlaying READ pathPlaying NOTIFY pathPlayingChanged DESIGNABLE false)
   Q_PROPERTY(bool axesGizmo READ axesGizmo WRITE setAxesGizmo NOTIFY axesGizmoChanged)
+  Q_PROPERTY(bool showFrameRate READ showFrameRate WRITE setShowFrameRate NOTIFY showFrameRateChanged)
 
  public:
   ///@{
@@ -283,6 +285,9 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
 
   /// The overlay of the property of the same name (OGLViewWidgetOverlays.cpp).
   bool axesGizmo() const;
+  /// Whether the frames per second on screen show in the top left corner
+  /// (white text, drawn as drawText draws); the widget's own, not in files.
+  bool showFrameRate() const;
   /// From paintScene or drawScene: `text` in Qt's application font and the
   /// current GL colour, its top left at `pos` (logical pixels), over the
   /// scene; sharp at any device pixel ratio and grown with renderImage's
@@ -405,7 +410,8 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void playPath();
   void stopPath();
   ///@}
-  void setAxesGizmo(bool value);  ///< false by default
+  void setAxesGizmo(bool value);      ///< false by default
+  void setShowFrameRate(bool value);  ///< false by default
 
  signals:
   /// Emitted inside every frame; draw here with OpenGL.
@@ -463,6 +469,7 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void animatingChanged(bool value);
   void pathPlayingChanged(bool value);
   void axesGizmoChanged(bool value);
+  void showFrameRateChanged(bool value);
   ///@}
 
  protected:

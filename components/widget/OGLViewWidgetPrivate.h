@@ -151,6 +151,13 @@ class OGLViewWidgetPrivate {
   void AdvancePath();
   void StopPath();
 
+  // The frame rate overlay (OGLViewWidgetOverlays.cpp): the swaps of the last second.
+  void DrawFrameRate();
+  void CountFrame();
+  bool show_frame_rate = false;
+  QElapsedTimer frame_clock;
+  std::vector<qint64> frame_times;  // ms on frame_clock, the last second's
+
  private:
   void BindSceneLife();
   void ViewChanged(TObject* sender, TViewPart part, const char* setting);

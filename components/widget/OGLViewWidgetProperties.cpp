@@ -118,6 +118,8 @@ constexpr std::array kProperties = {
     // The playback's state, not the scene's (the keyframes are in files).
     ReadOnlyEntry<&W::pathPlaying, &W::pathPlayingChanged>("pathPlaying", "PathPlaying"),
     Entry<&W::axesGizmo, &W::setAxesGizmo, &W::axesGizmoChanged>("axesGizmo", P::Setting, "AxesGizmo", S::View),
+    Entry<&W::showFrameRate, &W::setShowFrameRate, &W::showFrameRateChanged>("showFrameRate", P::Setting,
+                                                                             "ShowFrameRate", S::None),
 };
 
 }  // namespace

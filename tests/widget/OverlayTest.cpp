@@ -123,4 +123,23 @@ TEST_F(ViewWidgetOverlay, TextFromThePaintHookIsAtItsPointInLogicalPixelsAndGrow
   EXPECT_TRUE(widget.objectAt(QPoint(33, 26)).isEmpty());
 }
 
+TEST_F(ViewWidgetOverlay, TheFrameRateShowsTopLeftWhileOnAndLeavesNoTrace) {
+  widget.setCoordinatesVisible(true);
+  const QImage before = widget.grabFrame();
+  QSignalSpy changed(&widget, &OGLViewWidget::showFrameRateChanged);
+  widget.setShowFrameRate(true);
+  EXPECT_EQ(changed.count(), 1);
+  widget.setAnimating(true);
+  QTest::qWait(300);
+  widget.setAnimating(false);
+  const QImage with = widget.grabFrame();
+  const double ratio = widget.devicePixelRatioF();
+  const QRect text = Extent(with, [](QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200; });
+  ASSERT_FALSE(text.isEmpty()) << "no counter drawn";
+  EXPECT_NEAR(text.left(), 4 * ratio, 3 * ratio);
+  EXPECT_LT(text.bottom(), 40 * ratio) << "not in the top left corner";
+  widget.setShowFrameRate(false);
+  EXPECT_EQ(widget.grabFrame(), before);
+}
+
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 const std::set<std::string> kLeftOutOfFiles = {
     "samples",     "swapInterval",     "animating",  // the widget's surface and pacing
     "navigation",  "navigationTarget",               // the widget's input, not the scene
-    "pathPlaying",                                   // the playback's state (the keyframes are kept)
+    "pathPlaying", "showFrameRate",                  // the playback's state (the keyframes are kept)
 };
 
 // A valid value of `property` other than its present one.

@@ -105,7 +105,8 @@ TEST_F(DesignerForm, ThePropertyEditorListsEverySettingAndSavesWhatIsSetThere) {
                                 "samples",
                                 "swapInterval",
                                 "animating",
-                                "axesGizmo"};
+                                "axesGizmo",
+                                "showFrameRate"};
   EXPECT_EQ(listed, expected);
 
   // Set in the editor as a user types them, refused ones included.
