@@ -18,6 +18,8 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
+#include <QString>
 #include <QSurfaceFormat>
 #include <array>
 #include <cstdint>
@@ -271,6 +273,20 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   /// height (device pixels), by which OnPaint may scale its own point sizes
   /// and line widths; 1 in a frame on screen.
   double PictureScale() const;
+
+  /// --- Overlays (OGLViewOverlays.cpp), drawn over the scene after OnPaint,
+  /// ignored by picking. AxesGizmo (false by default) shows the world's axes
+  /// as the camera turns them, in the bottom left corner, 80 by 80 logical
+  /// pixels at any device pixel ratio (and grown with PictureScale() in a
+  /// picture, so that it covers the same part of it).
+  bool AxesGizmo() const;
+  void SetAxesGizmo(bool value);  ///< published after every older value
+  /// Draws `text` from OnPaint with Qt's application font in the current GL
+  /// colour, its box's top left at `pos` (logical pixels of the client area):
+  /// rendered at the device pixel ratio, and at PictureScale() times it in a
+  /// picture, so it is sharp on any screen and grows with the picture. Over
+  /// the scene (no depth test); nothing outside a frame or when picking.
+  void DrawText(QPointF pos, const QString& text);
 
   /// Picking (OGLViewPick.cpp), at (x, y) of the client area in logical pixels.
   /// Both calls answer for the picture on screen: the last frame, with the

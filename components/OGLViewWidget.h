@@ -42,6 +42,11 @@
 ///   camera moves           sceneCenter (0, 0, 0), sceneRadius 1, fitMargin 0.05,
 ///                          zoomToCursor false, projection Perspective,
 ///                          transitionDuration 250 (ms)
+///   camera path            pathPlaying false (read-only)
+///   overlays               axesGizmo false: the world's axes in the bottom left
+///                          corner, 80 logical pixels square, drawn after
+///                          paintScene and ignored by picking; showFrameRate
+///                          false: the frames shown in the last second, top left
 ///
 /// QWidget::update() and repaint() draw a frame, through any pointer type:
 /// the widget's paint event asks the view for one. Requests made before the
@@ -71,6 +76,7 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 #include <QSurfaceFormat>
 #include <QVector3D>
@@ -83,6 +89,7 @@
 class TOGLView;
 class TOGLCamera;
 class TOGLModel;
+class TOGLCameraPath;
 class OGLViewWidgetPrivate;
 class QOpenGLContext;
 
@@ -155,6 +162,10 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
                  transitionDurationChanged)
   Q_PROPERTY(bool canUndoView READ canUndoView NOTIFY canUndoViewChanged DESIGNABLE false)
   Q_PROPERTY(bool canRedoView READ canRedoView NOTIFY canRedoViewChanged DESIGNABLE false)
+  /// Read-only, and not in Designer: playPath() and stopPath() change it.
+  Q_PROPERTY(bool pathPlaying READ pathPlaying NOTIFY pathPlayingChanged DESIGNABLE false)
+  Q_PROPERTY(bool axesGizmo READ axesGizmo WRITE setAxesGizmo NOTIFY axesGizmoChanged)
+  Q_PROPERTY(bool showFrameRate READ showFrameRate WRITE setShowFrameRate NOTIFY showFrameRateChanged)
 
  public:
   ///@{
@@ -330,6 +341,43 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   bool canUndoView() const;
   bool canRedoView() const;
   ///@}
+
+  /// The camera path (OGLViewWidgetPath.cpp): keyframes of the camera's pose
+  /// and the navigation's target, each at a time in seconds, kept in settings
+  /// files (the times and coordinates exactly). addKeyFrame adds the current
+  /// pose at `time` (replacing one at that time) and returns its index, -1 for
+  /// a time that is not finite or a full path; removeKeyFrame takes keyframe
+  /// `index` in order of time away (false when there is none). setPathTime
+  /// sets the camera and the navigation's target to the pose at `t`: at a
+  /// keyframe's time exactly its pose, between them a smooth curve
+  /// (TOGLCameraPath), before the first and after the last their poses.
+  ///
+  /// playPath plays the path from its first keyframe, paced by the display
+  /// as animating is: after each frame the pose at the time elapsed since the
+  /// start, and at the end a frame of exactly the last pose. A mouse press or
+  /// a key, stopPath() and a new pose from setPathTime stop it where it is.
+  /// animating keeps its own value meanwhile; frameSwapped() comes after each
+  /// frame as ever. Without keyframes playPath does nothing. setPathTime,
+  /// playPath and stopPath are slots (below).
+  int addKeyFrame(double time);
+  bool removeKeyFrame(int index);
+  void clearKeyFrames();
+  int keyFrameCount() const;
+  bool pathPlaying() const;
+  /// The path itself, for its keyframes and poses.
+  TOGLCameraPath* cameraPath() const;
+  ///@}
+
+  /// The overlay of the property of the same name (OGLViewWidgetOverlays.cpp).
+  bool axesGizmo() const;
+  /// Whether the frames per second on screen show in the top left corner
+  /// (white text, drawn as drawText draws); the widget's own, not in files.
+  bool showFrameRate() const;
+  /// From paintScene or drawScene: `text` in Qt's application font and the
+  /// current GL colour, its top left at `pos` (logical pixels), over the
+  /// scene; sharp at any device pixel ratio and grown with renderImage's
+  /// picture. Nothing outside the frame or when picking.
+  void drawText(QPointF pos, const QString& text);
 
   ///@{
   /// What the last frame drew at `pos` (logical pixels, read at the pixel's
@@ -525,6 +573,14 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void undoView();
   void redoView();  ///< @copydoc undoView
   ///@}
+  ///@{
+  /// The camera path's pose and playback, as slots for buttons and timelines.
+  void setPathTime(double t);
+  void playPath();
+  void stopPath();
+  ///@}
+  void setAxesGizmo(bool value);      ///< false by default
+  void setShowFrameRate(bool value);  ///< false by default
 
  signals:
   /// Emitted inside every frame; draw here with OpenGL.
@@ -593,6 +649,9 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void transitionDurationChanged(int value);
   void canUndoViewChanged(bool value);
   void canRedoViewChanged(bool value);
+  void pathPlayingChanged(bool value);
+  void axesGizmoChanged(bool value);
+  void showFrameRateChanged(bool value);
   ///@}
 
   /// A left click that did not drag: the name stack there (empty on the

@@ -51,6 +51,7 @@ DEFINE_CLASS_INFO(TOGLView, TCustomControl,
                       published::Color<&TOGLView::SelectionColor, &TOGLView::SetSelectionColor>("SelectionColor")
                           .Default(0x00A5FF),
                       published::Color<&TOGLView::HoverColor, &TOGLView::SetHoverColor>("HoverColor").Default(0xFFB464),
+                      published::Bool<&TOGLView::AxesGizmo, &TOGLView::SetAxesGizmo>("AxesGizmo").Default(false),
                   })
 
 TOGLView::TOGLView(TComponent* owner) : TCustomControl(owner), d_(std::make_unique<TOGLViewPrivate>(*this)) {

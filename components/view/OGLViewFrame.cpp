@@ -165,6 +165,7 @@ void TOGLView::RenderFrame() {
     d_->EndIdPicture();            // read here, never shown
     return;
   }
+  if (camera_) d_->DrawOverlays();  // over the picture, never picked
   if (d_->capture) d_->ReadCapture();
   if (d_->picture) return;  // a picture is read, never shown
   d_->surface->SwapBuffers();

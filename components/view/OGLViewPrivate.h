@@ -152,6 +152,10 @@ class TOGLViewPrivate {
   std::optional<TPicture> picture;
   std::string picture_problem;  ///< why the last RenderImage gave nothing
 
+  // --- Overlays (OGLViewOverlays.cpp): drawn after OnPaint, never when picking.
+  void DrawOverlays() const;
+  bool axes_gizmo = false;
+
   // --- Picking (OGLViewPick.cpp)
   void BeginSelection();
   void EndSelection();

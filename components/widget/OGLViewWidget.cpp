@@ -36,6 +36,9 @@ OGLViewWidgetPrivate::OGLViewWidgetPrivate(OGLViewWidget& owner) : widget(owner)
   view->SetParentWidget(&widget);
   // The view hooks the camera; it makes no window for it yet.
   view->SetCamera(camera);
+  path = new TOGLCameraPath(&root);
+  path->SetName(std::string(kPathName));
+  path->SetCamera(camera);
   view->SetOnViewChange(TViewChangeEvent::Bind<&OGLViewWidgetPrivate::ViewChanged>(this));
   navigation.SetEnabled(false);
   navigation.Drive(view);

@@ -176,6 +176,9 @@ void OGLViewWidget::hideEvent(QHideEvent* event) {
 
 // The touchpad's gestures and the touch screen, sent to the widget itself.
 bool OGLViewWidget::event(QEvent* event) {
+  // Any press takes the camera back from a playing path, whatever a subclass's handlers do.
+  const QEvent::Type type = event->type();
+  if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::TouchBegin) d_->StopPath();
   switch (event->type()) {
     case QEvent::NativeGesture:
       if (d_->NativeGesture(static_cast<const QNativeGestureEvent&>(*event), QPointF())) {

@@ -14,6 +14,10 @@
 
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
+//   OGLViewWidgetPath.cpp        the camera path and its playback
+#pragma once
+
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTouchEvent>
 #include <QString>
@@ -25,6 +29,7 @@
 
 #include "components/OGLCam.h"
 #include "components/OGLModel.h"
+#include "components/OGLCameraPath.h"
 #include "components/OGLNavigation.h"
 #include "components/OGLView.h"
 #include "components/OGLViewWidget.h"
@@ -35,6 +40,7 @@
 // The names of the components in the widget's settings description.
 inline constexpr std::string_view kViewName = "View";
 inline constexpr std::string_view kCameraName = "Camera";
+inline constexpr std::string_view kPathName = "Path";
 
 // The root of a widget's settings description. The view is a control, which a
 // plain component does not write among its children, so this root lists every
@@ -143,8 +149,9 @@ class OGLViewWidgetPrivate {
   // Before the components, so that it outlives them.
   TPropertyAnnouncer announcer;
   TOGLWidgetSettings root{nullptr};
-  TOGLCamera* camera = nullptr;  // owned by root
-  TWidgetView* view = nullptr;   // owned by root, destroyed before the camera
+  TOGLCamera* camera = nullptr;    // owned by root
+  TWidgetView* view = nullptr;     // owned by root, destroyed before the camera
+  TOGLCameraPath* path = nullptr;  // owned by root, moves the camera
   // Fed by the widget's handlers, not by the view's own input; off until asked for.
   TOGLNavigation navigation{nullptr};
   TWidgetInputRelay input;
@@ -179,6 +186,27 @@ class OGLViewWidgetPrivate {
   TOGLSphere models_sphere;
   // The cancel flags of the reads under way: a widget that goes stops them.
   std::vector<std::weak_ptr<std::atomic<bool>>> loads;
+  // The camera path's playback (OGLViewWidgetPath.cpp), on the view's
+  // animation: after each frame the pose at the time elapsed.
+  struct TPathPlayback {
+    bool playing = false;
+    // The last pose is set; the frame that shows it ends the playback.
+    bool at_end = false;
+    // The animation was started for the playback, and stops with it.
+    bool owns_animation = false;
+    QElapsedTimer clock;
+  } playback;
+  // The path's pose at `time`, its target the navigation's.
+  void ApplyPathTime(double time);
+  void AdvancePath();
+  void StopPath();
+
+  // The frame rate overlay (OGLViewWidgetOverlays.cpp): the swaps of the last second.
+  void DrawFrameRate();
+  void CountFrame();
+  bool show_frame_rate = false;
+  QElapsedTimer frame_clock;
+  std::vector<qint64> frame_times;  // ms on frame_clock, the last second's
 
  private:
   void BindSceneLife();

@@ -33,6 +33,13 @@ bool AnnounceValue(OGLViewWidget& widget, QVariant& shown) {
   return true;
 }
 
+// A read-only property: no writer.
+template <auto Read, auto Signal>
+constexpr TWidgetProperty ReadOnlyEntry(const char* name, const char* published) {
+  return {name,  TViewPart::Setting, published, TStoredIn::None,
+          false, &ReadValue<Read>,   nullptr,   &AnnounceValue<Read, Signal>};
+}
+
 template <auto Read, auto Write, auto Signal>
 constexpr TWidgetProperty Entry(const char* name, TViewPart part, const char* published, TStoredIn stored_in,
                                 bool shown_in_design = false) {
@@ -140,6 +147,11 @@ constexpr std::array kProperties = {
         "transitionDuration", P::Setting, "TransitionDuration", S::None),
     ReadOnly<&W::canUndoView, &W::canUndoViewChanged>("canUndoView", "CanUndoView"),
     ReadOnly<&W::canRedoView, &W::canRedoViewChanged>("canRedoView", "CanRedoView"),
+    // The playback's state, not the scene's (the keyframes are in files).
+    ReadOnlyEntry<&W::pathPlaying, &W::pathPlayingChanged>("pathPlaying", "PathPlaying"),
+    Entry<&W::axesGizmo, &W::setAxesGizmo, &W::axesGizmoChanged>("axesGizmo", P::Setting, "AxesGizmo", S::View),
+    Entry<&W::showFrameRate, &W::setShowFrameRate, &W::showFrameRateChanged>("showFrameRate", P::Setting,
+                                                                             "ShowFrameRate", S::None),
 };
 
 }  // namespace

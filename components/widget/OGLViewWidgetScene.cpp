@@ -21,7 +21,7 @@ void OGLViewWidgetPrivate::BindSceneLife() {
 
 void OGLViewWidgetPrivate::Paint(TObject* /*sender*/) {
   ++in_frame;
-  if (Guarded([&] { widget.drawScene(); })) Guarded([&] { emit widget.paintScene(); });
+  if (Guarded([&] { widget.drawScene(); }) && Guarded([&] { emit widget.paintScene(); })) DrawFrameRate();
   --in_frame;
 }
 
@@ -44,7 +44,9 @@ void OGLViewWidgetPrivate::ContextAboutToBeDestroyed(TObject* /*sender*/) {
 }
 
 void OGLViewWidgetPrivate::FrameSwapped(TObject* /*sender*/) {
-  Guarded([&] { emit widget.frameSwapped(); });
+  CountFrame();
+  if (!Guarded([&] { emit widget.frameSwapped(); })) return;
+  AdvancePath();
 }
 
 void OGLViewWidgetPrivate::Orphan() {

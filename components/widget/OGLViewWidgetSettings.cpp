@@ -1,6 +1,7 @@
 // The widget's settings files: save, load and the check of what a file may hold.
-// A file holds the view's scene settings and the camera: the properties the
-// table (OGLViewWidgetProperties.cpp) stores in the view or the camera. The
+// A file holds the view's scene settings, the camera and the camera path's
+// keyframes: the properties the table (OGLViewWidgetProperties.cpp) stores in
+// the view or the camera, and the path's stored values but its camera. The
 // rest are left out on purpose: samples, swapInterval and animating are the
 // widget's own surface and pacing, and navigation and navigationTarget belong
 // to its input (the navigation is no component of the description, and a
@@ -27,19 +28,27 @@ bool IsViewSetting(std::string_view dotted_name) {
 }
 
 // The values a load may change, to put back when it fails.
-using TStoredValues = std::vector<QVariant>;
+struct TStoredValues {
+  std::vector<QVariant> properties;  // by the index of WidgetProperties()
+  std::vector<TCameraKeyFrame> keys;
+};
 
 TStoredValues StoredValues(const OGLViewWidget& widget) {
   TStoredValues values;
   for (const TWidgetProperty& p : WidgetProperties())
-    values.push_back(p.stored_in == TStoredIn::None ? QVariant() : p.read(widget));
+    values.properties.push_back(p.stored_in == TStoredIn::None ? QVariant() : p.read(widget));
+  const TOGLCameraPath& path = *widget.cameraPath();
+  for (int i = 0; i < path.KeyFrameCount(); ++i) values.keys.push_back(path.KeyFrame(i));
   return values;
 }
 
 void RestoreStoredValues(OGLViewWidget& widget, const TStoredValues& values) {
   const std::span<const TWidgetProperty> properties = WidgetProperties();
   for (std::size_t i = 0; i < properties.size(); ++i)
-    if (properties[i].stored_in != TStoredIn::None) properties[i].write(widget, values[i]);
+    if (properties[i].stored_in != TStoredIn::None) properties[i].write(widget, values.properties[i]);
+  TOGLCameraPath& path = *widget.cameraPath();
+  path.ClearKeyFrames();
+  for (const TCameraKeyFrame& key : values.keys) path.InsertKeyFrame(key);
 }
 
 // Runs a settings file operation; a failure becomes one line naming the file
@@ -79,6 +88,9 @@ class TWidgetSettingsFile {
     for (TStoredObject& child : description.Children) {
       if (SameName(child.Name, kViewName))
         std::erase_if(child.Entries, [](const TStoredEntry& e) { return !IsViewSetting(e.Name); });
+      // The path moves the widget's own camera, always.
+      if (SameName(child.Name, kPathName))
+        std::erase_if(child.Entries, [](const TStoredEntry& e) { return SameName(e.Name, "Camera"); });
     }
     const bool binary = QFileInfo(path).suffix().compare("bin", Qt::CaseInsensitive) == 0;
     // Replaces the old file only once the new one is whole on disk.
@@ -98,6 +110,8 @@ class TWidgetSettingsFile {
       }
       ~TBaseFolder() { TOGLModel::SetDefaultBaseFolder(""); }
     } folder(path);
+    // Announced with the rest once the file is read.
+    parts_.StopPath();
     try {
       // Each value applied as it is read, through the filter: no tree of the file.
       ApplyDescription(
@@ -121,8 +135,8 @@ class TWidgetSettingsFile {
   void Repaint() { parts_.Repaint(); }
   bool Announce() { return parts_.announcer.Announce(); }
 
-  // A settings description holds the view's scene settings and the camera,
-  // nothing else: refused as it is read, before the reader gets it.
+  // A settings description holds the view's scene settings, the camera and
+  // the path, nothing else: refused as it is read, before the reader gets it.
   class TSettingsFilter final : public TDescriptionSink {
    public:
     explicit TSettingsFilter(TDescriptionSink& reader) : reader_(reader) {}
@@ -131,8 +145,9 @@ class TWidgetSettingsFile {
       ++depth_;
       if (depth_ == 2) {
         in_view_ = SameName(name, kViewName) && class_name == "TOGLView";
+        in_path_ = SameName(name, kPathName) && class_name == "TOGLCameraPath";
         const bool is_camera = SameName(name, kCameraName) && class_name == "TOGLCamera";
-        if (!in_view_ && !is_camera)
+        if (!in_view_ && !in_path_ && !is_camera)
           throw EReadError(TReadErrorCode::WrongRootClass, pos,
                            "Object " + std::string(name) + ": " + std::string(class_name) + " is not a view setting");
         object_ = name;
@@ -146,6 +161,7 @@ class TWidgetSettingsFile {
       // the widget saves then.
       if (depth_ == 2 && !in_view_ && SameName(name, "Name"))
         throw EReadError(TReadErrorCode::UnknownProperty, pos, std::string(name) + " is not a camera setting");
+      if (depth_ == 2 && in_path_ && SameName(name, "Camera")) return;  // it moves the widget's own camera
       if (depth_ == 2 && in_view_) {
         if (SameName(name, "Camera")) return;  // the widget's view keeps its own camera
         if (!IsViewSetting(name))
@@ -162,6 +178,7 @@ class TWidgetSettingsFile {
     TDescriptionSink& reader_;
     int depth_ = 0;
     bool in_view_ = false;
+    bool in_path_ = false;
     std::string object_;
   };
 

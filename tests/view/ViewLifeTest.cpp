@@ -82,6 +82,7 @@ TEST(ViewClass, PublishesItsPropertiesInOrderWithTheirDefaults) {
       {"OnKeyUp", {}},
       {"SelectionColor", 0x00A5FF},
       {"HoverColor", 0xFFB464},
+      {"AxesGizmo", 0},
   };
   const auto props = TOGLView::StaticClass().Properties();
   ASSERT_EQ(props.size(), expected.size());
@@ -103,6 +104,7 @@ const std::vector<std::pair<const char*, std::function<void(TOGLView&)>>> kCommo
     {"PerspectiveCorrection", [](TOGLView& v) { v.SetPerspectiveCorrection(quNicest); }},
     {"PolygonMode", [](TOGLView& v) { v.SetPolygonMode(pmLine); }},
     {"ShadeModel", [](TOGLView& v) { v.SetShadeModel(smFlat); }},
+    {"AxesGizmo", [](TOGLView& v) { v.SetAxesGizmo(true); }},
 };
 
 TEST_F(ViewTest, CommonRuleStoresWithoutWindowAndRepaintsOnlyWithContext) {

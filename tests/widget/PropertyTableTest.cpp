@@ -24,10 +24,9 @@ const std::set<std::string> kLeftOutOfFiles = {
     "samples",       "swapInterval",     "animating",            // the widget's surface and pacing
     "navigation",    "navigationTarget",                         // the widget's input, not the scene
     "selectionMode", "hoverPicking",     "rubberBandSelection",  // the widget's input too
-    "samples",    "swapInterval",     "animating",  // the widget's surface and pacing
-    "navigation", "navigationTarget",               // the widget's input, not the scene
     "sceneCenter", "sceneRadius", "fitMargin", "zoomToCursor", "transitionDuration",  // the navigation's
     "canUndoView", "canRedoView",                                                     // its history, read only
+    "pathPlaying", "showFrameRate",                  // the playback's state (the keyframes are kept)
 };
 
 // A valid value of `property` other than its present one.
@@ -66,6 +65,7 @@ TEST(ViewWidgetProperties, EachWriteOfANewValueEmitsItsOwnSignalOnce) {
     SCOPED_TRACE(entry.name);
     OGLViewWidget widget;
     const QMetaProperty property = widget.metaObject()->property(widget.metaObject()->indexOfProperty(entry.name));
+    // A read-only property has no writer in the table either; its own tests change it.
     EXPECT_EQ(property.isWritable(), entry.write != nullptr);
     if (!property.isWritable()) continue;
     const QVariant other = OtherValue(property, widget.property(entry.name));
@@ -87,6 +87,7 @@ TEST(ViewWidgetProperties, ASettingsFileKeepsEveryStoredPropertyAndNoOther) {
     OGLViewWidget saved;
     const OGLViewWidget defaults;
     for (const TWidgetProperty& entry : WidgetProperties()) {
+      if (entry.write == nullptr) continue;
       const QMetaProperty property = saved.metaObject()->property(saved.metaObject()->indexOfProperty(entry.name));
       if (!property.isWritable()) continue;
       ASSERT_TRUE(saved.setProperty(entry.name, OtherValue(property, saved.property(entry.name)))) << entry.name;

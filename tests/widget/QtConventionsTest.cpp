@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <string_view>
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -46,9 +47,15 @@ TEST(ViewWidgetQt, EveryPropertySetterIsAPublicSlot) {
   const QMetaObject& meta = OGLViewWidget::staticMetaObject;
   for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
     const QMetaProperty property = meta.property(i);
-    // The history's state is the widget's to change, through its moves.
-    const bool read_only = QByteArray(property.name()) == "canUndoView" || QByteArray(property.name()) == "canRedoView";
+    // The history's and the playback's state are the widget's to change,
+    // through its moves and its slots (playPath, stopPath).
+    const std::string_view name = property.name();
+    const bool read_only = name == "canUndoView" || name == "canRedoView" || name == "pathPlaying";
     ASSERT_EQ(property.isWritable(), !read_only) << property.name();
+    if (name == "pathPlaying") {
+      EXPECT_GE(meta.indexOfSlot("playPath()"), 0);
+      EXPECT_GE(meta.indexOfSlot("stopPath()"), 0);
+    }
     if (read_only) continue;
     QByteArray setter = QByteArray("set") + property.name();
     setter[3] = char(std::toupper(setter[3]));

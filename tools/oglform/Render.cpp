@@ -18,6 +18,7 @@
 
 const char* const kRenderHelp =
     "usage: oglform render [--size WxH | --scale K] FILE OUT.png\n"
+    "       oglform render --path FROM..TO --fps N [--size WxH | --scale K] FILE DIR/\n"
     "\n"
     "Reads FILE (either encoding) as a program would, with its root form hidden,\n"
     "draws one frame in each view the root holds and writes that frame as a PNG\n"
@@ -38,7 +39,17 @@ const char* const kRenderHelp =
     "side a progress bar shows on a terminal (standard error).\n"
     "Exit status 1 when no display opens and EGL cannot draw without one, FILE\n"
     "does not read, holds no view, or a view draws nothing (no OpenGL context,\n"
-    "or none that draws a view of its size).\n";
+    "or none that draws a view of its size).\n"
+    "\n"
+    "With --path, FILE (a description, or a widget's settings file) holds a\n"
+    "camera path (TOGLCameraPath) and the view whose camera it moves, and the\n"
+    "path's frames are written as DIR/frame-00000.png, frame-00001.png ...:\n"
+    "frame k shows the pose at FROM + k/N seconds, the last one at or before TO,\n"
+    "each at the size --size or --scale gives. DIR is made when missing. A count\n"
+    "of the frames shows on a terminal (standard error).\n"
+    "\n"
+    "  --path FROM..TO   path times in seconds, FROM at most TO\n"
+    "  --fps N           frames per second, above 0 and at most 1000\n";
 
 namespace {
 
@@ -61,14 +72,17 @@ std::string OutputName(const std::string& out, const TOGLView& view, int place, 
   return out.substr(0, at) + "-" + name + out.substr(at);
 }
 
-// The size a view's picture is drawn at, in device pixels.
-QSize PictureSize(const TOGLView& view, const TRenderSize& size) {
+}  // namespace
+
+QSize RenderPictureSize(const TOGLView& view, const TRenderSize& size) {
   if (size.Size) return *size.Size;
   const QWindow* surface = view.OwnSurface();
   const double scale = (surface ? surface->devicePixelRatio() : 1.0) * size.Scale.value_or(1.0);
   return QSize(static_cast<int>(std::lround(view.ClientWidth() * scale)),
                static_cast<int>(std::lround(view.ClientHeight() * scale)));
 }
+
+namespace {
 
 // A bar on standard error, redrawn in place, for a picture that takes a while.
 class TProgressBar {
@@ -137,7 +151,7 @@ int RenderViews(const std::string& file, const std::string& data, const std::str
         throw Exception(file + ": view " + view.Name() +
                         " drew nothing (no OpenGL context, or none that draws a view of its size)");
     } else {
-      const QSize picture = PictureSize(view, size);
+      const QSize picture = RenderPictureSize(view, size);
       if (picture.isEmpty()) throw Exception(file + ": view " + view.Name() + " has no pixels to draw at that scale");
       TProgressBar bar(std::max(picture.width(), picture.height()) > kProgressFrom && isatty(STDERR_FILENO));
       frame = view.RenderImage(picture, [&](int done, int total) { bar.Show(done, total); });

@@ -21,6 +21,11 @@ inline constexpr double kLargestRenderScale = 64.0;
 std::optional<QSize> ParseRenderSize(const std::string& text);
 std::optional<double> ParseRenderScale(const std::string& text);
 
+class TOGLView;
+
+// The size `view`'s picture is drawn at, in device pixels.
+QSize RenderPictureSize(const TOGLView& view, const TRenderSize& size);
+
 // Reads the description in `data` (read from `file`), creates its root hidden
 // and writes the picture of each view it holds (see kRenderHelp for the file
 // names), at `size`. Needs the application object of a display. Returns the

@@ -16,6 +16,7 @@
 #include "tools/oglform/Application.h"
 #include "tools/oglform/ReadComponents.h"
 #include "tools/oglform/Render.h"
+#include "tools/oglform/RenderPath.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ constexpr const char* kUsage =
     "  check [--write] FILE   exit 0 if FILE reads without error, else print the error and exit 1\n"
     "  render [--size WxH|--scale K] FILE OUT.png\n"
     "                         draw each view of FILE's root, hidden, and write its picture\n"
+    "  render --path FROM..TO --fps N [--size WxH|--scale K] FILE DIR/\n"
+    "                         write the frames of FILE's camera path\n"
     "\n"
     "'oglform COMMAND --help' tells more about each command.\n"
     "\n"
@@ -138,13 +141,22 @@ int Convert(const std::vector<std::string>& args, const TStart& start) {
 
 int Render(const std::vector<std::string>& args, const TStart& start) {
   TRenderSize size;
+  std::optional<TPathFrames> frames;
+  std::optional<double> fps;
   std::vector<std::string> files;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--size" || a == "--scale") {
+    if (a == "--size" || a == "--scale" || a == "--path" || a == "--fps") {
       if (i + 1 == args.size()) throw TUsageError{a + " takes a value"};
       const std::string& value = args[++i];
-      if (a == "--size") {
+      if (a == "--path") {
+        const auto range = ParsePathRange(value);
+        if (!range) throw TUsageError{"--path takes FROM..TO, two times with FROM at most TO, not '" + value + "'"};
+        frames = TPathFrames{range->first, range->second, 0.0};
+      } else if (a == "--fps") {
+        fps = ParseFramesPerSecond(value);
+        if (!fps) throw TUsageError{"--fps takes a number above 0, at most 1000, not '" + value + "'"};
+      } else if (a == "--size") {
         size.Size = ParseRenderSize(value);
         if (!size.Size) throw TUsageError{"--size takes WxH, 1 to 65536 pixels a side, not '" + value + "'"};
       } else {
@@ -156,6 +168,13 @@ int Render(const std::vector<std::string>& args, const TStart& start) {
     }
   }
   if (size.Size && size.Scale) throw TUsageError{"render takes --size or --scale, not both"};
+  if (frames.has_value() != fps.has_value()) throw TUsageError{"--path and --fps go together"};
+  if (frames) {
+    if (files.size() != 2) throw TUsageError{"render --path takes FILE and DIR"};
+    frames->Fps = *fps;
+    start();
+    return RenderPath(files[0], ReadInput(files[0]), files[1], *frames, size);
+  }
   if (files.size() != 2) throw TUsageError{"render takes FILE and OUT.png"};
   start();
   const std::string data = ReadInput(files[0]);

@@ -114,7 +114,9 @@ TEST_F(DesignerForm, ThePropertyEditorListsEverySettingAndSavesWhatIsSetThere) {
                                 "fitMargin",
                                 "zoomToCursor",
                                 "projection",
-                                "transitionDuration"};
+                                "transitionDuration",
+                                "axesGizmo",
+                                "showFrameRate"};
   EXPECT_EQ(listed, expected);
 
   // Set in the editor as a user types them, refused ones included.
