@@ -20,6 +20,9 @@ void OGLViewWidgetPrivate::ApplyPathTime(double time) {
     widget.setNavigationTarget(QVector3D(float(target.x), float(target.y), float(target.z)));
   }
   path->SetPathTime(time);
+  // The projection steps at its keyframe, straight on the camera: no move of the history.
+  if (path->KeyFrameCount() > 0)
+    camera->SetProjection(path->PathProjection() == TCameraProjection::Orthographic ? prOrthographic : prPerspective);
 }
 
 void OGLViewWidgetPrivate::AdvancePath() {
@@ -47,8 +50,9 @@ void OGLViewWidgetPrivate::StopPath() {
 }
 
 int OGLViewWidget::addKeyFrame(double time) {
-  // Perspective until the camera has a projection setting of its own.
-  return d_->path->AddKeyFrame(time, PointOf(navigationTarget()), TCameraProjection::Perspective);
+  const TCameraProjection projection =
+      d_->camera->Projection() == prOrthographic ? TCameraProjection::Orthographic : TCameraProjection::Perspective;
+  return d_->path->AddKeyFrame(time, PointOf(navigationTarget()), projection);
 }
 
 bool OGLViewWidget::removeKeyFrame(int index) { return d_->path->RemoveKeyFrame(index); }

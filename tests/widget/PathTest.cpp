@@ -96,6 +96,21 @@ TEST_F(ViewWidgetPath, EachKeyFrameTimeGivesItsPoseExactly) {
   EXPECT_EQ(widget.keyFrameCount(), 0);
 }
 
+TEST_F(ViewWidgetPath, AKeyFramesProjectionStepsAtItsTime) {
+  SetPose(widget, kKeys[0].second);
+  ASSERT_GE(widget.addKeyFrame(0.0), 0);
+  widget.setProjection(OGLViewWidget::Orthographic);
+  SetPose(widget, kKeys[1].second);
+  ASSERT_GE(widget.addKeyFrame(1.0), 0);
+  widget.setPathTime(0.5);
+  EXPECT_EQ(widget.projection(), OGLViewWidget::Perspective);
+  widget.setPathTime(1.0);
+  EXPECT_EQ(widget.projection(), OGLViewWidget::Orthographic);
+  EXPECT_EQ(PoseOf(widget), kKeys[1].second);
+  widget.setPathTime(0.0);
+  EXPECT_EQ(widget.projection(), OGLViewWidget::Perspective);
+}
+
 TEST_F(ViewWidgetPath, PlaybackDrawsAtMostAFramePerRefreshAndEndsOnTheLastPose) {
   AddKeys(widget);
   widget.setPathTime(0.2);
