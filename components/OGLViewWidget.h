@@ -369,6 +369,8 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   ///@}
 
   /// The overlay of the property of the same name (OGLViewWidgetOverlays.cpp).
+  /// With navigation on, a left click on an axis's end of the gizmo gives the
+  /// standard view from that axis (X: RightView, Y: TopView, Z: FrontView).
   bool axesGizmo() const;
   /// Whether the frames per second on screen show in the top left corner
   /// (white text, drawn as drawText draws); the widget's own, not in files.

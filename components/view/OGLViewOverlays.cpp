@@ -20,6 +20,7 @@ constexpr double kGizmoSide = 80.0;   // logical pixels
 constexpr double kGizmoMargin = 8.0;  // from the corner, logical pixels
 constexpr double kGizmoAxis = 0.8;    // of half the side
 constexpr double kGizmoLineWidth = 2.0;
+constexpr double kGizmoEndReach = 10.0;  // logical pixels around an axis's end that a click takes
 
 void Colour(TColor c) {
   glColor3ub(static_cast<GLubyte>(c & 0xff), static_cast<GLubyte>((c >> 8) & 0xff),
@@ -86,6 +87,36 @@ void TOGLViewPrivate::DrawOverlays() const {
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPopAttrib();
+}
+
+std::optional<int> TOGLViewPrivate::GizmoAxisAt(double x, double y) const {
+  if (!axes_gizmo || !frame_camera.valid) return std::nullopt;
+  // The gizmo's centre, in logical pixels from the top left.
+  const double half = kGizmoSide / 2.0;
+  const double cx = kGizmoMargin + half;
+  const double cy = q.ClientHeight() - kGizmoMargin - half;
+  // Each axis's end turned as DrawOverlays turns it: Z, then X, then Y, applied to the point in reverse.
+  const double to_radians = M_PI / 180.0;
+  const double rx = frame_camera.eye.rotation.x * to_radians;
+  const double ry = frame_camera.eye.rotation.y * to_radians;
+  const double rz = frame_camera.eye.rotation.z * to_radians;
+  std::optional<int> nearest;
+  double best = kGizmoEndReach * kGizmoEndReach;
+  for (int axis = 0; axis < 3; ++axis) {
+    double p[3] = {0.0, 0.0, 0.0};
+    p[axis] = kGizmoAxis;
+    const double y1[3] = {p[0] * std::cos(ry) + p[2] * std::sin(ry), p[1], -p[0] * std::sin(ry) + p[2] * std::cos(ry)};
+    const double x1[3] = {y1[0], y1[1] * std::cos(rx) - y1[2] * std::sin(rx), y1[1] * std::sin(rx) + y1[2] * std::cos(rx)};
+    const double z1[2] = {x1[0] * std::cos(rz) - x1[1] * std::sin(rz), x1[0] * std::sin(rz) + x1[1] * std::cos(rz)};
+    const double ex = cx + z1[0] * half;
+    const double ey = cy - z1[1] * half;
+    const double d2 = (x - ex) * (x - ex) + (y - ey) * (y - ey);
+    if (d2 <= best) {
+      best = d2;
+      nearest = axis;
+    }
+  }
+  return nearest;
 }
 
 void TOGLView::DrawText(QPointF pos, const QString& text) {

@@ -154,6 +154,9 @@ class TOGLViewPrivate {
 
   // --- Overlays (OGLViewOverlays.cpp): drawn after OnPaint, never when picking.
   void DrawOverlays() const;
+  /// The axis (0 X, 1 Y, 2 Z) of the gizmo whose end is at (x, y), logical
+  /// pixels of the view, as the last frame drew it; nothing elsewhere.
+  std::optional<int> GizmoAxisAt(double x, double y) const;
   bool axes_gizmo = false;
 
   // --- Picking (OGLViewPick.cpp)

@@ -98,7 +98,7 @@ bool TWidgetInputRelay::eventFilter(QObject* watched, QEvent* event) {
 // --- Handlers: the base implementations navigate when navigation is on.
 
 void OGLViewWidget::mousePressEvent(QMouseEvent* event) {
-  if (d_->SelectionPress(*event)) {
+  if (d_->GizmoPress(*event) || d_->SelectionPress(*event)) {
     event->accept();
     return;
   }

@@ -4,6 +4,7 @@
 #include <QLineF>
 #include <cmath>
 
+#include "components/view/OGLViewPrivate.h"
 #include "components/widget/OGLViewWidgetPrivate.h"
 #include "platform/controls/QtInput.h"
 
@@ -154,5 +155,16 @@ bool OGLViewWidgetPrivate::Touch(const QTouchEvent& event, QPointF offset) {
     touch_spread = spread;
     touch_centre = centre;
   }
+  return true;
+}
+
+bool OGLViewWidgetPrivate::GizmoPress(const QMouseEvent& event) {
+  if (event.button() != Qt::LeftButton || !navigation.Enabled()) return false;
+  const QPointF p = event.position();
+  const std::optional<int> axis = TOGLViewPrivate::Of(*view).GizmoAxisAt(p.x(), p.y());
+  if (!axis) return false;
+  static constexpr OGLViewWidget::StandardView kFromAxis[] = {OGLViewWidget::RightView, OGLViewWidget::TopView,
+                                                              OGLViewWidget::FrontView};
+  widget.setStandardView(kFromAxis[*axis]);
   return true;
 }

@@ -169,6 +169,8 @@ class OGLViewWidgetPrivate {
   bool NativeGesture(const QNativeGestureEvent& event, QPointF offset);
   bool Touch(const QTouchEvent& event, QPointF offset);
   bool NumberPadKey(const QKeyEvent& event);
+  // A left press on an axis's end of the axes gizmo: the standard view from that axis.
+  bool GizmoPress(const QMouseEvent& event);
   // Two fingers on a touch screen: their spread and centre at the last update.
   int touch_fingers = 0;
   double touch_spread = 0.0;

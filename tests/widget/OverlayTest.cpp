@@ -94,6 +94,36 @@ TEST_F(ViewWidgetOverlay, FramesWithoutItAreUnchangedAndPickingDoesNotSeeIt) {
   EXPECT_EQ(widget.grabFrame(), before);
 }
 
+// A click on an axis's end looks from that axis; elsewhere the gizmo takes no click.
+TEST_F(ViewWidgetOverlay, AClickOnAnAxisOfTheGizmoGivesThatStandardView) {
+  widget.setAxesGizmo(true);
+  widget.setNavigation(OGLViewWidget::Orbit);
+  widget.setTransitionDuration(0);
+  struct Case {
+    QPoint end;  // logical pixels, the axis's end as a front view draws it
+    OGLViewWidget::StandardView view;
+  };
+  const int cy = widget.height() - 8 - 40;
+  const Case cases[] = {{{8 + 40 + 32, cy}, OGLViewWidget::RightView}, {{8 + 40, cy - 32}, OGLViewWidget::TopView}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.view));
+    widget.setStandardView(OGLViewWidget::FrontView);
+    widget.grabFrame();
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, c.end);
+    const QVector3D clicked = widget.cameraRotation();
+    widget.setStandardView(c.view);
+    EXPECT_EQ(widget.cameraRotation(), clicked);
+    widget.setStandardView(OGLViewWidget::FrontView);
+    EXPECT_NE(widget.cameraRotation(), clicked);
+  }
+  // The gizmo's centre is no axis's end: the press goes to the navigation.
+  widget.setStandardView(OGLViewWidget::FrontView);
+  widget.grabFrame();
+  const QVector3D front = widget.cameraRotation();
+  QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(8 + 40, cy));
+  EXPECT_EQ(widget.cameraRotation(), front);
+}
+
 // Text from the paint hook: its box at the logical point given, its height
 // that of the font in device pixels, at any ratio, and twice as high in a
 // picture of twice the size.
