@@ -342,6 +342,7 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   bool canRedoView() const;
   ///@}
 
+  ///@{
   /// The camera path (OGLViewWidgetPath.cpp): keyframes of the camera's pose
   /// and the navigation's target, each at a time in seconds, kept in settings
   /// files (the times and coordinates exactly). addKeyFrame adds the current
