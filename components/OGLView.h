@@ -287,6 +287,13 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   /// picture, so it is sharp on any screen and grows with the picture. Over
   /// the scene (no depth test); nothing outside a frame or when picking.
   void DrawText(QPointF pos, const QString& text);
+  /// The same text with its box's top left where the world point `world`
+  /// shows: projected with the frame's camera (in a picture, the whole
+  /// picture's projection, so every tile puts it at the same place of the
+  /// picture, grown as the other overlays are). Nothing for a point behind
+  /// the eye, nearer than ViewNear or farther than ViewFar, or outside the
+  /// view; the paint code's own matrices play no part.
+  void DrawText(const TPoint3D& world, const QString& text);
 
   /// Picking (OGLViewPick.cpp), at (x, y) of the client area in logical pixels.
   /// Both calls answer for the picture on screen: the last frame, with the

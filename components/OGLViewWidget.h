@@ -381,6 +381,11 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   /// scene; sharp at any device pixel ratio and grown with renderImage's
   /// picture. Nothing outside the frame or when picking.
   void drawText(QPointF pos, const QString& text);
+  /// The same from paintScene or drawScene, its box's top left where the
+  /// world point `world` shows with the frame's camera (in a picture, where it
+  /// shows in the picture). Nothing for a point behind the camera, outside
+  /// viewNear to viewFar or outside the view.
+  void drawText(const QVector3D& world, const QString& text);
 
   ///@{
   /// What the last frame drew at `pos` (logical pixels, read at the pixel's

@@ -4,9 +4,21 @@
 
 #include <QOpenGLContext>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace {
+
+// OGL_NO_FRAMEBUFFER_OBJECTS=1 in the environment: every context counts as
+// one without framebuffer objects. A switch for tests and for telling a
+// driver's broken framebuffer objects apart; read once.
+bool FramebufferObjectsTurnedOff() {
+  static const bool off = [] {
+    const char* value = std::getenv("OGL_NO_FRAMEBUFFER_OBJECTS");
+    return value && *value && std::string_view(value) != "0";
+  }();
+  return off;
+}
 
 // Qt's context answers for itself; the surfaceless one is a context Qt never
 // made (never Qt's current one), whose functions EGL hands out.
@@ -50,6 +62,7 @@ std::optional<TFramebufferApi> TFramebufferApi::Resolve(std::string* problem, TF
   };
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (!version) return fail("no GL context is current");
+  if (FramebufferObjectsTurnedOff()) return fail("framebuffer objects are turned off (OGL_NO_FRAMEBUFFER_OBJECTS)");
   // A compatibility context lists its extensions in one string.
   const char* listed = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   const std::string_view extensions = listed ? listed : "";

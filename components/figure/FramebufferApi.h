@@ -51,6 +51,8 @@ struct TFramebufferApi {
   // The entry points of the context current on this thread; nothing, with
   // why in one line in `problem`, when it has no framebuffer objects (the
   // caller then draws into the surface's own buffer) or none is current.
+  // OGL_NO_FRAMEBUFFER_OBJECTS=1 in the environment (read once; a testing and
+  // diagnostic switch) makes every context one without them.
   static std::optional<TFramebufferApi> Resolve(std::string* problem,
                                                 TFramebufferEntries entries = TFramebufferEntries::Any);
 };

@@ -22,6 +22,16 @@ double EdgeAt(double from, double to, int index, int count) {
   return from + (to - from) * (static_cast<double>(index) / count);
 }
 
+TFrustum PartFrustum(const TFrustum& full, int width, int height, int x, int y, int part_width, int part_height) {
+  TFrustum f = full;
+  f.left = EdgeAt(full.left, full.right, x, width);
+  f.right = EdgeAt(full.left, full.right, x + part_width, width);
+  // Rows count from the top, the frustum from the bottom.
+  f.top = EdgeAt(full.top, full.bottom, y, height);
+  f.bottom = EdgeAt(full.top, full.bottom, y + part_height, height);
+  return f;
+}
+
 std::vector<TPictureTile> SplitIntoTiles(int width, int height, int max_width, int max_height, const TFrustum& full,
                                          int margin) {
   std::vector<TPictureTile> tiles;
@@ -47,13 +57,8 @@ std::vector<TPictureTile> SplitIntoTiles(int width, int height, int max_width, i
       const int x1 = boundary(c + 1, width, columns);
       const int left = std::max(0, x0 - margin);
       const int right = std::min(width, x1 + margin);
-      TFrustum f = full;
-      f.left = EdgeAt(full.left, full.right, left, width);
-      f.right = EdgeAt(full.left, full.right, right, width);
-      // Rows count from the top, the frustum from the bottom.
-      f.top = EdgeAt(full.top, full.bottom, top, height);
-      f.bottom = EdgeAt(full.top, full.bottom, bottom, height);
-      tiles.push_back({x0, y0, x1 - x0, y1 - y0, left, top, right - left, bottom - top, f});
+      tiles.push_back({x0, y0, x1 - x0, y1 - y0, left, top, right - left, bottom - top,
+                       PartFrustum(full, width, height, left, top, right - left, bottom - top)});
     }
   }
   return tiles;

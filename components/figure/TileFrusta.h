@@ -3,7 +3,8 @@
 // Each tile's edges are those of the whole frustum at its pixel boundaries,
 // computed from the integers alone, so every tile with a boundary has the same
 // number for it, to the bit, and the outer edges are the frustum's own. Library
-// oglfigure, for the view's pictures at any size.
+// oglfigure: the one splitter of pictures into parts and tiles (TiledRender.h),
+// and the parts' frusta the view loads (OGLViewPicture.cpp).
 #pragma once
 
 #include <cstddef>
@@ -52,6 +53,12 @@ inline constexpr std::size_t kMaxTiles = 1u << 16;
 // The edge at pixel boundary `index` of `count` between `from` (at 0) and `to`
 // (at count): the two ends exactly, and the same number for the same arguments.
 double EdgeAt(double from, double to, int index, int count);
+
+// The frustum of the rectangle of `part_width` × `part_height` pixels at
+// (x, y) (top left, y down) of a picture of width × height pixels drawn
+// through `full`: its edges are those of `full` at the rectangle's pixel
+// boundaries, the same numbers whichever rectangle shares a boundary.
+TFrustum PartFrustum(const TFrustum& full, int width, int height, int x, int y, int part_width, int part_height);
 
 // Splits a picture of width × height pixels drawn through `full` into tiles
 // whose drawn rectangles, `margin` pixels wider on each side, are no larger

@@ -51,27 +51,24 @@ int LargestTile(int cap) {
                                static_cast<int>(Integer(GL_MAX_RENDERBUFFER_SIZE)), cap}));
 }
 
-std::vector<QRect> SplitIntoTiles(QSize full, int max_tile) {
-  std::vector<QRect> tiles;
-  if (full.isEmpty() || max_tile < 1) return tiles;
-  const auto count = [max_tile](int side) { return static_cast<std::size_t>((side - 1) / max_tile + 1); };
-  tiles.reserve(count(full.width()) * count(full.height()));
-  for (int top = 0; top < full.height(); top += max_tile) {
-    for (int left = 0; left < full.width(); left += max_tile) {
-      tiles.emplace_back(left, top, std::min(max_tile, full.width() - left), std::min(max_tile, full.height() - top));
-    }
-  }
-  return tiles;
+std::vector<QRect> TileRects(QSize full, QSize max_size) {
+  std::vector<QRect> rects;
+  // The frustum does not matter here: only the pixel rectangles are wanted.
+  const std::vector<TPictureTile> tiles =
+      SplitIntoTiles(full.width(), full.height(), max_size.width(), max_size.height(), TFrustum{});
+  rects.reserve(tiles.size());
+  for (const TPictureTile& t : tiles) rects.emplace_back(t.x, t.y, t.width, t.height);
+  return rects;
 }
 
 TSavedFramebufferState::TSavedFramebufferState(const TFramebufferApi& api) : api_(api) {
   if (api_.SeparateReadAndDraw()) {
     draw_ = Integer(GL_DRAW_FRAMEBUFFER_BINDING);
     read_ = Integer(GL_READ_FRAMEBUFFER_BINDING);
-  } else {
+  } else if (api_.BindFramebuffer) {
     draw_ = read_ = Integer(GL_FRAMEBUFFER_BINDING);
   }
-  renderbuffer_ = Integer(GL_RENDERBUFFER_BINDING);
+  if (api_.BindRenderbuffer) renderbuffer_ = Integer(GL_RENDERBUFFER_BINDING);
   if (api_.BindBuffer) {
     pack_buffer_ = Integer(GL_PIXEL_PACK_BUFFER_BINDING);
     if (pack_buffer_ != 0) api_.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
@@ -88,10 +85,10 @@ TSavedFramebufferState::~TSavedFramebufferState() {
   if (api_.SeparateReadAndDraw()) {
     api_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw_));
     api_.BindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read_));
-  } else {
+  } else if (api_.BindFramebuffer) {
     api_.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(draw_));
   }
-  api_.BindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbuffer_));
+  if (api_.BindRenderbuffer) api_.BindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbuffer_));
   if (pack_buffer_ != 0) api_.BindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(pack_buffer_));
   glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
   glPixelStorei(GL_PACK_ALIGNMENT, alignment_);
@@ -117,11 +114,15 @@ TTiledPicture RenderTiled(QSize full, int max_tile, const std::function<void(con
   }
   std::string problem;
   const std::optional<TFramebufferApi> api = TFramebufferApi::Resolve(&problem, options.Entries);
-  if (!api) return failed(problem);
-  const int tile_side = std::min(max_tile, LargestTile(INT_MAX));
+  // Without framebuffer objects the surface's back buffer holds one tile at a time.
+  const bool in_back_buffer = !api && !options.BackBuffer.isEmpty();
+  if (!api && !in_back_buffer) return failed(problem);
   const int viewport_side = LargestViewport();
+  const int fbo_side = in_back_buffer ? 0 : std::min(max_tile, LargestTile(INT_MAX));
+  const QSize tile_size = in_back_buffer ? options.BackBuffer.boundedTo({viewport_side, viewport_side})
+                                         : QSize(fbo_side, fbo_side);
   const int part_side = options.MaxPart > 0 ? std::min(options.MaxPart, viewport_side) : viewport_side;
-  if (tile_side < 1 || part_side < 1) return failed("the driver offers no framebuffer to draw tiles into");
+  if (tile_size.isEmpty() || part_side < 1) return failed("the driver offers no framebuffer to draw tiles into");
 
   // The picture first: it is by far the largest allocation, and nothing is
   // drawn for a picture that cannot be held. Tiles are read straight into it.
@@ -145,32 +146,36 @@ TTiledPicture RenderTiled(QSize full, int max_tile, const std::function<void(con
     QRect tile;
   };
   std::vector<TTile> tiles;
-  for (const QRect& part : SplitIntoTiles(full, part_side)) {
-    for (const QRect& tile : SplitIntoTiles(part.size(), tile_side))
-      tiles.push_back({part, tile.translated(part.topLeft())});
+  for (const QRect& part : TileRects(full, {part_side, part_side})) {
+    for (const QRect& tile : TileRects(part.size(), tile_size)) tiles.push_back({part, tile.translated(part.topLeft())});
   }
-  const TSavedFramebufferState saved(*api);
+  if (tiles.empty()) return failed("a picture of that size needs more tiles than are drawn");
+  const TFramebufferApi none;
+  const TFramebufferApi& used = api ? *api : none;
+  const TSavedFramebufferState saved(used);
   // One framebuffer for every tile: the narrower ones use its lower left part.
-  const TOffscreenTarget target(*api, {std::min(tile_side, full.width()), std::min(tile_side, full.height())},
-                                options.Format);
-  if (!target) return failed(target.Problem());
+  std::optional<TOffscreenTarget> target;
+  if (!in_back_buffer) {
+    target.emplace(used, full.boundedTo(tile_size), options.Format);
+    if (!*target) return failed(target->Problem());
+  }
 
   const int total = static_cast<int>(tiles.size());
   std::vector<uchar> row;
   for (int done = 0; done < total; ++done) {
     if (options.Cancel && options.Cancel->load(std::memory_order_relaxed)) return failed("the picture was cancelled");
     const auto& [part, tile] = tiles[static_cast<std::size_t>(done)];
-    target.Bind();
+    if (target) target->Bind();
     // The framebuffer's lower left pixel is the tile's; the part's lower left is below and left of it.
     glViewport(part.left() - tile.left(), tile.bottom() - part.bottom(), part.width(), part.height());
     draw_part(part);
 
-    target.BindForReading(tile.size());
+    if (target) target->BindForReading(tile.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(image.bytesPerLine() / 4));
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    if (api->PackInvert) glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
+    if (used.PackInvert) glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
     // The drawing's own errors are the caller's; only the read's are ours.
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
@@ -181,7 +186,7 @@ TTiledPicture RenderTiled(QSize full, int max_tile, const std::function<void(con
                     static_cast<unsigned>(error));
       return failed(text);
     }
-    if (!api->PackInvert) FlipRows(image, tile, row);
+    if (!used.PackInvert) FlipRows(image, tile, row);
     if (options.Progress) options.Progress(done + 1, total);
   }
   return {std::move(image), {}};

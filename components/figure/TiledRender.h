@@ -21,6 +21,7 @@
 
 #include "components/figure/FramebufferApi.h"
 #include "components/figure/OffscreenTarget.h"
+#include "components/figure/TileFrusta.h"
 
 // A tile's memory is its side squared times 8 bytes (colour and depth) per
 // sample: 128 MiB at 4096, single-sampled.
@@ -30,10 +31,11 @@ inline constexpr int kDefaultTileCap = 4096;
 // viewport and renderbuffer limits and `cap`; 0 without framebuffer objects.
 int LargestTile(int cap = kDefaultTileCap);
 
-// The tiles of a `full` picture, at most `max_tile` on a side: pixel
-// rectangles of the picture (origin at its top left, as QImage has it), row
-// by row from the top; the last ones of a row or column are narrower.
-std::vector<QRect> SplitIntoTiles(QSize full, int max_tile);
+// The pixel rectangles (origin at the top left, as QImage has it) of a `full`
+// picture cut into tiles of at most `max_size`, row by row from the top, as
+// even in size as the pixels allow (TileFrusta.h's SplitIntoTiles); none for
+// an empty size or one that would need more than kMaxTiles.
+std::vector<QRect> TileRects(QSize full, QSize max_size);
 
 // The picture, or a null image and why in one line.
 struct TTiledPicture {
@@ -51,13 +53,19 @@ struct TTiledRenderOptions {
   // The largest side of a part drawn with one projection; 0 for the driver's
   // largest viewport. Smaller only to test the parts' projections.
   int MaxPart = 0;
+  // Where the context has no framebuffer objects: the size of the current
+  // surface's buffers, into whose back buffer tiles of at most this size are
+  // drawn and read from, never swapped (the next frame clears it). Empty: no
+  // picture without framebuffer objects.
+  QSize BackBuffer;
 };
 
 // The largest side of a viewport: what one part of a picture may have.
 int LargestViewport();
 
 // Draws a `full` picture with the current context, tile by tile. For each
-// tile it binds the framebuffer object, sets the viewport of the part of the
+// tile it binds the framebuffer object (or, without one, draws in the
+// back buffer of options.BackBuffer), sets the viewport of the part of the
 // picture the tile belongs to (at the part's size, placed so that the tile
 // falls on the framebuffer) and calls `draw_part(part)`, which loads the
 // projection of that part of the picture (a pixel rectangle with the
@@ -75,6 +83,8 @@ TTiledPicture RenderTiled(QSize full, int max_tile, const std::function<void(con
 // Keeps the framebuffer, renderbuffer and pixel-pack buffer bindings, the
 // viewport and the pixel-pack settings of the current context over its life.
 // While it lives no pixel-pack buffer is bound, so glReadPixels writes to memory.
+// With an api of no entry points (a context without framebuffer objects) it
+// keeps the viewport and the packing only.
 class TSavedFramebufferState {
  public:
   explicit TSavedFramebufferState(const TFramebufferApi& api);

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "components/OGLView.h"
+#include "components/figure/TileFrusta.h"
 #include "components/view/OGLViewPrivate.h"
 
 namespace {
@@ -21,6 +22,23 @@ constexpr double kGizmoMargin = 8.0;  // from the corner, logical pixels
 constexpr double kGizmoAxis = 0.8;    // of half the side
 constexpr double kGizmoLineWidth = 2.0;
 constexpr double kGizmoEndReach = 10.0;  // logical pixels around an axis's end that a click takes
+
+// `p` turned as ApplyCamera turns the scene: the projection's Rz · Rx · Ry,
+// applied to the point in reverse order (glRotate's sense).
+TPoint3D Turned(TPoint3D p, const TPoint3D& rotation) {
+  const auto turn = [](double& a, double& b, double degrees) {
+    const double r = degrees * M_PI / 180.0;
+    const double c = std::cos(r);
+    const double s = std::sin(r);
+    const double na = a * c - b * s;
+    b = a * s + b * c;
+    a = na;
+  };
+  turn(p.z, p.x, rotation.y);  // about Y: z, x
+  turn(p.y, p.z, rotation.x);  // about X: y, z
+  turn(p.x, p.y, rotation.z);  // about Z: x, y
+  return p;
+}
 
 void Colour(TColor c) {
   glColor3ub(static_cast<GLubyte>(c & 0xff), static_cast<GLubyte>((c >> 8) & 0xff),
@@ -47,8 +65,8 @@ void TOGLViewPrivate::DrawOverlays() const {
   GLint x = margin;
   GLint y = margin;
   if (picture) {
-    x -= picture->part.left();
-    y -= picture->full.height() - (picture->part.top() + picture->part.height());
+    x += picture->origin.x() - picture->part.left();
+    y += picture->origin.y() - (picture->full.height() - (picture->part.top() + picture->part.height()));
   }
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glViewport(x, y, side, side);
@@ -119,6 +137,35 @@ std::optional<int> TOGLViewPrivate::GizmoAxisAt(double x, double y) const {
   return nearest;
 }
 
+std::optional<QPointF> TOGLViewPrivate::LogicalPointOf(const TPoint3D& world) const {
+  const TFrameCamera frame = CameraNow();
+  const QSize full = picture ? picture->full : QSize(frame.width, frame.height);
+  if (full.isEmpty()) return std::nullopt;
+  const TPoint3D& eye = frame.eye.position;
+  const TPoint3D e = Turned({world.x - eye.x, world.y - eye.y, world.z - eye.z}, frame.eye.rotation);
+  // The screen's frustum has the float aspect the frame loads; a picture's is the whole picture's.
+  const TFrustum f =
+      picture ? PictureFrustum(frame, full)
+              : (frame.orthographic ? OrthographicFrustum(frame.ortho_half_height, frame.aspect, frame.view_near,
+                                                          frame.view_far)
+                                    : PerspectiveFrustum(frame.view_angle, frame.aspect, frame.view_near,
+                                                         frame.view_far));
+  const double depth = -e.z;
+  if (!(depth >= f.near_plane && depth <= f.far_plane)) return std::nullopt;
+  // On the near plane (perspective), or as it is (parallel).
+  const double to_near = f.orthographic ? 1.0 : f.near_plane / depth;
+  const double across = (e.x * to_near - f.left) / (f.right - f.left);
+  const double down = (f.top - e.y * to_near) / (f.top - f.bottom);
+  if (!(across >= 0.0 && across <= 1.0 && down >= 0.0 && down <= 1.0)) return std::nullopt;
+  const double pixels = frame.ratio * (picture ? picture->scale : 1.0);  // device pixels per logical pixel
+  return QPointF(across * full.width() / pixels, down * full.height() / pixels);
+}
+
+void TOGLView::DrawText(const TPoint3D& world, const QString& text) {
+  if (!d_->in_frame || d_->pick || text.isEmpty() || !camera_ || !IsCurrent()) return;
+  if (const std::optional<QPointF> at = d_->LogicalPointOf(world)) DrawText(*at, text);
+}
+
 void TOGLView::DrawText(QPointF pos, const QString& text) {
   if (!d_->in_frame || d_->pick || text.isEmpty() || !IsCurrent()) return;
   const TFrameCamera frame = d_->CameraNow();
@@ -143,11 +190,13 @@ void TOGLView::DrawText(QPointF pos, const QString& text) {
   // GL's rows go up from the bottom.
   const QImage rows = image.mirrored();
   const int full_height = picture ? picture->full.height() : frame.height;
-  double x = pos.x() * pixels;
-  double y = full_height - pos.y() * pixels - rows.height();
+  // Window pixels of the buffer drawn into: a tile's lies at the tiling's
+  // origin, so every tile puts the text at the same place of the picture.
+  double x = std::round(pos.x() * pixels);
+  double y = std::round(full_height - pos.y() * pixels - rows.height());
   if (picture) {
-    x -= picture->part.left();
-    y -= picture->full.height() - (picture->part.top() + picture->part.height());
+    x += picture->origin.x() - picture->part.left();
+    y += picture->origin.y() - (picture->full.height() - (picture->part.top() + picture->part.height()));
   }
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
@@ -173,8 +222,7 @@ void TOGLView::DrawText(QPointF pos, const QString& text) {
   glPushMatrix();
   glLoadIdentity();
   glRasterPos2f(-1.0f, -1.0f);
-  glBitmap(0, 0, 0.0f, 0.0f, static_cast<GLfloat>(std::round(x) - viewport[0]),
-           static_cast<GLfloat>(std::round(y) - viewport[1]), nullptr);
+  glBitmap(0, 0, 0.0f, 0.0f, static_cast<GLfloat>(x - viewport[0]), static_cast<GLfloat>(y - viewport[1]), nullptr);
   glDrawPixels(rows.width(), rows.height(), GL_RGBA, GL_UNSIGNED_BYTE, rows.constBits());
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);

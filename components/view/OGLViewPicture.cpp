@@ -1,7 +1,9 @@
 // Pictures at any size: the view's frame drawn into framebuffer objects, in
-// tiles when the picture is larger than one, and read back. Nothing is drawn
-// into the surface's own buffers, and the GL state the frames change is put
-// back after, so the next frame on screen is the one it would have been.
+// tiles when the picture is larger than one, and read back. At the view's own
+// size, and where the context has no framebuffer objects, it is drawn into the
+// surface's back buffer (in tiles of its size) and read back, never swapped.
+// The GL state the frames change is put back after, so the next frame on
+// screen is the one it would have been.
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -10,6 +12,7 @@
 #include <cmath>
 
 #include "components/OGLView.h"
+#include "components/figure/TileFrusta.h"
 #include "components/figure/TiledRender.h"
 #include "components/view/OGLViewPrivate.h"
 
@@ -31,7 +34,7 @@ class TPictureScope {
   TPictureScope(TOGLViewPrivate& d, QSize full, double scale) : d_(d) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    d_.picture = TOGLViewPrivate::TPicture{full, QRect(QPoint(0, 0), full), scale};
+    d_.picture = TOGLViewPrivate::TPicture{full, QRect(QPoint(0, 0), full), scale, false, QPoint()};
     // The sizes the paint code draws with unless it sets its own.
     glPointSize(static_cast<float>(scale));
     glLineWidth(static_cast<float>(scale));
@@ -50,13 +53,18 @@ class TPictureScope {
 
 }  // namespace
 
-void TOGLViewPrivate::LoadPictureProjection(const TFrameCamera& frame) const {
-  const QSize full = picture->full;
+TFrustum TOGLViewPrivate::PictureFrustum(const TFrameCamera& frame, QSize full) {
   // The vertical field of view of the screen, the aspect of the picture.
   const double aspect = static_cast<double>(full.width()) / full.height();
+  return frame.orthographic ? OrthographicFrustum(frame.ortho_half_height, aspect, frame.view_near, frame.view_far)
+                            : PerspectiveFrustum(frame.view_angle, aspect, frame.view_near, frame.view_far);
+}
+
+void TOGLViewPrivate::LoadPictureProjection(const TFrameCamera& frame) const {
+  const QSize full = picture->full;
   if (picture->part == QRect(QPoint(0, 0), full)) {
     // As a frame of that size on screen computes it, float aspect and all.
-    const float frame_aspect = static_cast<float>(aspect);
+    const auto frame_aspect = static_cast<float>(static_cast<double>(full.width()) / full.height());
     if (frame.orthographic) {
       const double h = frame.ortho_half_height;
       glOrtho(-h * frame_aspect, h * frame_aspect, -h, h, frame.view_near, frame.view_far);
@@ -66,20 +74,14 @@ void TOGLViewPrivate::LoadPictureProjection(const TFrameCamera& frame) const {
     return;
   }
   // A part of a picture beyond the largest viewport: the whole volume cut at
-  // the part's pixel edges (GL's rows count from the bottom).
-  const double top =
-      frame.orthographic ? frame.ortho_half_height : frame.view_near * std::tan(frame.view_angle * M_PI / 360.0);
-  const double right = top * aspect;
+  // the part's pixel edges, as the tiles' frusta are.
   const QRect& part = picture->part;
-  const double bottom_row = full.height() - (part.top() + part.height());
-  const auto across = [&](double x) { return -right + 2.0 * right * x / full.width(); };
-  const auto up = [&](double y) { return -top + 2.0 * top * y / full.height(); };
-  const double left_edge = across(part.left()), right_edge = across(part.left() + part.width());
-  const double bottom_edge = up(bottom_row), top_edge = up(bottom_row + part.height());
-  if (frame.orthographic) {
-    glOrtho(left_edge, right_edge, bottom_edge, top_edge, frame.view_near, frame.view_far);
+  const TFrustum f = PartFrustum(PictureFrustum(frame, full), full.width(), full.height(), part.left(), part.top(),
+                                 part.width(), part.height());
+  if (f.orthographic) {
+    glOrtho(f.left, f.right, f.bottom, f.top, f.near_plane, f.far_plane);
   } else {
-    glFrustum(left_edge, right_edge, bottom_edge, top_edge, frame.view_near, frame.view_far);
+    glFrustum(f.left, f.right, f.bottom, f.top, f.near_plane, f.far_plane);
   }
 }
 
@@ -111,14 +113,12 @@ QImage TOGLView::RenderImage(QSize size, const std::function<void(int done, int 
   const QSize drawable = d_->DrawableSize();
   const double scale = drawable.height() > 0 ? static_cast<double>(size.height()) / drawable.height() : 1.0;
   const int tile = LargestTile();
-  // At the view's own size, and where there are no framebuffer objects, the
-  // surface's back buffer: the frame drawn there is never swapped, and the
-  // next frame clears it. A framebuffer object would do too, but some drivers
-  // (Mesa's) rasterise a window's rows the other way up, and their rounding
-  // then differs from the screen's by a unit here and there.
-  if (size == drawable || tile <= 0) {
-    if (size.width() > drawable.width() || size.height() > drawable.height())
-      return fail("no picture larger than the view: the OpenGL context has no framebuffer objects");
+  // At the view's own size the surface's back buffer: the frame drawn there
+  // is never swapped, and the next frame clears it. A framebuffer object would
+  // do too, but some drivers (Mesa's) rasterise a window's rows the other way
+  // up, and their rounding then differs from the screen's by a unit here and
+  // there.
+  if (size == drawable) {
     QImage frame;
     {
       const TPictureScope scope(*d_, size, scale);
@@ -133,8 +133,6 @@ QImage TOGLView::RenderImage(QSize size, const std::function<void(int done, int 
       RenderFrame();
     }
     if (frame.isNull()) return fail("no picture: the view's frame drew nothing");
-    // The rows of the viewport: the bottom ones of the drawable.
-    if (frame.size() != size) frame = frame.copy(0, frame.height() - size.height(), size.width(), size.height());
     frame.setDevicePixelRatio(1.0);
     return frame.convertToFormat(QImage::Format_RGBX8888);
   }
@@ -145,6 +143,9 @@ QImage TOGLView::RenderImage(QSize size, const std::function<void(int done, int 
   options.Format.Stencil = format.stencilBufferSize() > 0;
   options.Format.Samples = format.samples() > 1 ? format.samples() : 0;
   options.Progress = progress;
+  // Where the context has no framebuffer objects (tile 0), tiles of the
+  // drawable's size in its back buffer, never swapped.
+  options.BackBuffer = drawable;
   TTiledPicture picture;
   {
     const TPictureScope scope(*d_, size, scale);
@@ -152,6 +153,9 @@ QImage TOGLView::RenderImage(QSize size, const std::function<void(int done, int 
         size, tile,
         [&](const QRect& part) {
           d_->picture->part = part;
+          GLint viewport[4] = {};
+          glGetIntegerv(GL_VIEWPORT, viewport);
+          d_->picture->origin = QPoint(viewport[0], viewport[1]);
           RenderFrame();
         },
         options);

@@ -19,6 +19,7 @@
 #include "components/OGLView.h"
 #include "platform/gl/Surface.h"
 
+struct TFrustum;
 class TFramePacer;
 class TViewModelHook;
 class TOGLNavigation;
@@ -146,9 +147,17 @@ class TOGLViewPrivate {
     QRect part;               ///< the part drawn now, from the picture's top left
     double scale;             ///< the picture's height over the drawable's
     bool own_buffer = false;  ///< drawn in the surface's back buffer, read, never swapped
+    /// Where the part's lower left corner lies in the buffer drawn into now
+    /// (the tiling's viewport origin, left of and below the tile): the
+    /// overlays put their window positions there, so each tile shows its own
+    /// piece of them.
+    QPoint origin;
   };
   /// Loads the projection of the picture's part now drawn (the viewport is set already).
   void LoadPictureProjection(const TFrameCamera& frame) const;
+  /// The whole picture's frustum at `full` pixels: the frame's vertical field
+  /// of view (or orthographic height), the picture's aspect.
+  static TFrustum PictureFrustum(const TFrameCamera& frame, QSize full);
   std::optional<TPicture> picture;
   std::string picture_problem;  ///< why the last RenderImage gave nothing
 
@@ -158,6 +167,11 @@ class TOGLViewPrivate {
   /// pixels of the view, as the last frame drew it; nothing elsewhere.
   std::optional<int> GizmoAxisAt(double x, double y) const;
   bool axes_gizmo = false;
+  /// Where `world` shows in the frame or picture part drawn now, with the
+  /// frame's camera (in a picture the whole picture's projection): logical
+  /// pixels from the top left, as DrawText takes them; nothing behind the
+  /// eye, beyond near or far, or outside the picture.
+  std::optional<QPointF> LogicalPointOf(const TPoint3D& world) const;
 
   // --- Picking (OGLViewPick.cpp)
   void BeginSelection();

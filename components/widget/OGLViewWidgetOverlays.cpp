@@ -9,6 +9,10 @@ void OGLViewWidget::setAxesGizmo(bool value) { d_->view->SetAxesGizmo(value); }
 
 void OGLViewWidget::drawText(QPointF pos, const QString& text) { d_->view->DrawText(pos, text); }
 
+void OGLViewWidget::drawText(const QVector3D& world, const QString& text) {
+  d_->view->DrawText(TPoint3D{world.x(), world.y(), world.z()}, text);
+}
+
 bool OGLViewWidget::showFrameRate() const { return d_->show_frame_rate; }
 
 void OGLViewWidget::setShowFrameRate(bool value) {

@@ -119,7 +119,7 @@ long long ResidentBytes() {
 
 }  // namespace
 
-TEST(FigureTiles, SplitRowByRowCoveringThePictureOnce) {
+TEST(FigureTiles, SplitRowByRowEvenlyCoveringThePictureOnce) {
   struct Case {
     QSize full;
     int max_tile;
@@ -127,12 +127,12 @@ TEST(FigureTiles, SplitRowByRowCoveringThePictureOnce) {
     QRect last;
   };
   for (const Case& c :
-       {Case{{1, 1}, 64, 1, {0, 0, 1, 1}}, Case{{64, 64}, 64, 1, {0, 0, 64, 64}}, Case{{65, 64}, 64, 2, {64, 0, 1, 64}},
-        Case{{200, 100}, 64, 8, {192, 64, 8, 36}}, Case{{1021, 777}, 4096, 1, {0, 0, 1021, 777}},
+       {Case{{1, 1}, 64, 1, {0, 0, 1, 1}}, Case{{64, 64}, 64, 1, {0, 0, 64, 64}}, Case{{65, 64}, 64, 2, {32, 0, 33, 64}},
+        Case{{200, 100}, 64, 8, {150, 50, 50, 50}}, Case{{1021, 777}, 4096, 1, {0, 0, 1021, 777}},
         Case{{0, 5}, 64, 0, {}}, Case{{5, 5}, 0, 0, {}}}) {
     SCOPED_TRACE(std::to_string(c.full.width()) + "x" + std::to_string(c.full.height()) + " by " +
                  std::to_string(c.max_tile));
-    const std::vector<QRect> tiles = SplitIntoTiles(c.full, c.max_tile);
+    const std::vector<QRect> tiles = TileRects(c.full, {c.max_tile, c.max_tile});
     ASSERT_EQ(tiles.size(), c.tiles);
     if (tiles.empty()) continue;
     EXPECT_EQ(tiles.back(), c.last);
@@ -197,7 +197,7 @@ TEST_F(TFigure, PicturesHaveExactlyTheSizeAskedForWithEveryTileInPlace) {
         Case{{4097, 3}, kDefaultTileCap, 0, 2}, Case{{3, 4097}, kDefaultTileCap, 0, 2},
         Case{{1, 1}, kDefaultTileCap, 0, 1, TFramebufferEntries::Ext},
         Case{{1021, 777}, 64, 0, 16 * 13, TFramebufferEntries::Ext}, Case{{2003, 1001}, 1000, 300, 7 * 4},
-        Case{{1021, 777}, 64, 100, 21 * 16}, Case{{300, 200}, 64, 64, 5 * 4},
+        Case{{1021, 777}, 64, 100, 22 * 16}, Case{{300, 200}, 64, 64, 5 * 4},
         Case{{300, 200}, 64, 64, 5 * 4, TFramebufferEntries::Ext}}) {
     SCOPED_TRACE(std::to_string(c.full.width()) + "x" + std::to_string(c.full.height()) + " by " +
                  std::to_string(c.max_tile) + ", parts of " + std::to_string(c.max_part) +
