@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 
 #include <QOpenGLContext>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -11,13 +12,17 @@ namespace {
 
 // OGL_NO_FRAMEBUFFER_OBJECTS=1 in the environment: every context counts as
 // one without framebuffer objects. A switch for tests and for telling a
-// driver's broken framebuffer objects apart; read once.
+// driver's broken framebuffer objects apart; read once. -1: not read yet.
+std::atomic<int> turned_off{-1};
+
 bool FramebufferObjectsTurnedOff() {
-  static const bool off = [] {
+  int off = turned_off.load(std::memory_order_relaxed);
+  if (off < 0) {
     const char* value = std::getenv("OGL_NO_FRAMEBUFFER_OBJECTS");
-    return value && *value && std::string_view(value) != "0";
-  }();
-  return off;
+    off = value && *value && std::string_view(value) != "0" ? 1 : 0;
+    turned_off.store(off, std::memory_order_relaxed);
+  }
+  return off == 1;
 }
 
 // Qt's context answers for itself; the surfaceless one is a context Qt never
@@ -54,6 +59,8 @@ bool Take(Function& into, const char* name, const char* suffix) {
 }
 
 }  // namespace
+
+void SetFramebufferObjectsOff(bool off) { turned_off.store(off ? 1 : 0, std::memory_order_relaxed); }
 
 std::optional<TFramebufferApi> TFramebufferApi::Resolve(std::string* problem, TFramebufferEntries entries) {
   const auto fail = [problem](const char* why) {

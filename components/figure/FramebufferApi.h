@@ -56,3 +56,7 @@ struct TFramebufferApi {
   static std::optional<TFramebufferApi> Resolve(std::string* problem,
                                                 TFramebufferEntries entries = TFramebufferEntries::Any);
 };
+
+// For tests, in process: every context counts as one without framebuffer
+// objects (true) or as what it is (false), whatever OGL_NO_FRAMEBUFFER_OBJECTS said.
+void SetFramebufferObjectsOff(bool off);

@@ -160,6 +160,14 @@ QImage TOGLView::RenderImage(QSize size, const std::function<void(int done, int 
         },
         options);
   }
+  if (tile <= 0) {
+    // The tiles went through the back buffer, whose depth picking reads as
+    // the last frame's: the view's own frame is drawn there again, not swapped.
+    const TPictureScope scope(*d_, drawable, 1.0);
+    d_->picture->own_buffer = true;
+    glViewport(0, 0, drawable.width(), drawable.height());
+    RenderFrame();
+  }
   if (picture.Image.isNull()) return fail(picture.Problem);
   // The screen shows no alpha, so neither does the picture.
   picture.Image.reinterpretAsFormat(QImage::Format_RGBX8888);

@@ -259,6 +259,63 @@ TEST_F(TFigure, ATiledPictureIsTheUntiledOne) {
   }
 }
 
+// Without framebuffer objects (turned off for the test), a picture larger than
+// the surface is drawn in tiles of the surface's size in its back buffer: the
+// same picture, every tile in place; and without the back buffer offered, one line.
+TEST_F(TFigure, WithoutFramebufferObjectsTilesInTheBackBufferAreTheSamePicture) {
+  struct TOff {
+    TOff() { SetFramebufferObjectsOff(true); }
+    ~TOff() { SetFramebufferObjectsOff(false); }
+  };
+  const QSize surface(64, 32);
+  struct Case {
+    QSize full;
+    int parts;  // the largest part's side, 0 for the driver's
+    int tiles;
+  };
+  for (const Case& c : {Case{{300, 201}, 0, 5 * 7}, Case{{64, 32}, 0, 1}, Case{{20, 10}, 0, 1},
+                        Case{{1021, 77}, 100, 22 * 3}}) {
+    SCOPED_TRACE(std::to_string(c.full.width()) + "x" + std::to_string(c.full.height()));
+    TTiledRenderOptions options;
+    options.MaxPart = c.parts;
+    const auto scene = [&](const QRect& part) { DrawScene(c.full, part, TVertices::Sixteenths); };
+    const TTiledPicture with = RenderTiled(c.full, kDefaultTileCap, scene, options);
+    ASSERT_EQ(with.Problem, "");
+    options.BackBuffer = surface;
+    int drawn = 0;
+    TTiledPicture without, placed;
+    {
+      const TOff off;
+      EXPECT_EQ(LargestTile(), 0);
+      without = RenderTiled(c.full, kDefaultTileCap, [&](const QRect& part) { ++drawn, scene(part); }, options);
+      placed = RenderTiled(c.full, kDefaultTileCap, [&](const QRect& part) { DrawPlacementPattern(c.full, part); },
+                           options);
+    }
+    ASSERT_EQ(without.Problem, "");
+    ASSERT_EQ(placed.Problem, "");
+    EXPECT_EQ(drawn, c.tiles);
+    if (c.parts == 0) {
+      EXPECT_EQ(DifferingPixels(with.Image, without.Image), 0);
+    } else {
+      // Parts of their own projection, cut again into tiles at other places
+      // than the framebuffer's: at most an edge pixel in ten thousand rounds
+      // the other way, as in any tiled picture whose tiles differ.
+      long long differing = 0;
+      for (int y = 0; y < c.full.height(); ++y)
+        for (int x = 0; x < c.full.width(); ++x) differing += with.Image.pixel(x, y) != without.Image.pixel(x, y);
+      EXPECT_LE(differing, c.full.width() * c.full.height() / 10000);
+    }
+    long long wrong = 0;
+    for (int y = 0; y < placed.Image.height(); ++y) wrong += MisplacedInRow(placed.Image, y);
+    EXPECT_EQ(wrong, 0);
+  }
+  const TOff off;
+  const TTiledPicture refused = RenderTiled({300, 201}, kDefaultTileCap, [](const QRect&) {});
+  EXPECT_TRUE(refused.Image.isNull());
+  EXPECT_NE(refused.Problem.find("OGL_NO_FRAMEBUFFER_OBJECTS"), std::string::npos) << refused.Problem;
+  EXPECT_EQ(refused.Problem.find('\n'), std::string::npos);
+}
+
 TEST_F(TFigure, AtAnyVerticesATiledPictureDiffersOnlyWhereAnEdgeRoundsTheOtherWay) {
   const QSize full(1021, 777);
   for (const int samples : {0, 4}) {

@@ -153,6 +153,76 @@ TEST_F(ViewWidgetOverlay, TextFromThePaintHookIsAtItsPointInLogicalPixelsAndGrow
   EXPECT_TRUE(widget.objectAt(QPoint(33, 26)).isEmpty());
 }
 
+// Text at a world point: GL itself shows where the point lands (a large red
+// point drawn there in a frame of its own); the text drawn at the world point
+// must be where the logical-point overload puts it at that place, on screen,
+// in a picture of twice the size (in tiles when the test runs without
+// framebuffer objects), with the camera turned too. Behind the camera and
+// outside the view it is not drawn.
+TEST_F(ViewWidgetOverlay, TextAtAWorldPointIsWhereThePointShows) {
+  const double ratio = widget.devicePixelRatioF();
+  SCOPED_TRACE(ratio);
+  widget.setCoordinatesVisible(false);
+  enum class TDraw { Marker, WorldText, PointText } draw = TDraw::Marker;
+  QVector3D world;
+  QPointF logical;
+  QObject::connect(&widget, &OGLViewWidget::paintScene, [&] {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    if (draw == TDraw::Marker) {
+      glPointSize(7.0f);
+      glColor3f(1.0f, 0.0f, 0.0f);
+      glBegin(GL_POINTS);
+      glVertex3f(world.x(), world.y(), world.z());
+      glEnd();
+      glPointSize(1.0f);
+      return;
+    }
+    glColor3f(1.0f, 1.0f, 0.0f);
+    if (draw == TDraw::WorldText) widget.drawText(world, "Wq 42");
+    if (draw == TDraw::PointText) widget.drawText(logical, "Wq 42");
+  });
+  const auto yellow = [](QRgb c) { return qRed(c) > 100 && qGreen(c) > 100 && qBlue(c) < 60; };
+  struct Case {
+    QVector3D rotation;
+    QVector3D point;
+  };
+  for (const Case& c : {Case{{0, 0, 0}, {0.3f, 0.1f, 0.0f}}, Case{{0, 0, 0}, {-0.5f, 0.4f, -1.0f}},
+                        Case{{10, 20, 5}, {0.4f, 0.3f, -0.5f}}}) {
+    SCOPED_TRACE(QString("rotation %1 %2 %3, point %4 %5 %6")
+                     .arg(c.rotation.x()).arg(c.rotation.y()).arg(c.rotation.z())
+                     .arg(c.point.x()).arg(c.point.y()).arg(c.point.z()).toStdString());
+    widget.setCameraRotation(c.rotation);
+    world = c.point;
+    for (const double scale : {1.0, 2.0}) {
+      SCOPED_TRACE(scale);
+      const auto frame = [&](TDraw what) {
+        draw = what;
+        return scale == 1.0 ? widget.grabFrame() : widget.renderImage(widget.size() * ratio * scale);
+      };
+      const QRect marker = Extent(frame(TDraw::Marker), Red);
+      ASSERT_FALSE(marker.isEmpty()) << "the point is not in view";
+      const QPointF centre(marker.left() + marker.width() / 2.0, marker.top() + marker.height() / 2.0);
+      logical = centre / (ratio * scale);
+      const QRect at_world = Extent(frame(TDraw::WorldText), +yellow);
+      const QRect at_point = Extent(frame(TDraw::PointText), +yellow);
+      ASSERT_FALSE(at_world.isEmpty()) << "no text at the world point";
+      ASSERT_FALSE(at_point.isEmpty());
+      EXPECT_EQ(at_world.size(), at_point.size());
+      EXPECT_LE(std::abs(at_world.left() - at_point.left()), 1);
+      EXPECT_LE(std::abs(at_world.top() - at_point.top()), 1);
+    }
+  }
+  widget.setCameraRotation({0, 0, 0});
+  draw = TDraw::WorldText;
+  for (const QVector3D& unseen : {QVector3D(0, 0.2f, 5), QVector3D(0, 0.2f, 1.95f), QVector3D(50, 0, 0),
+                                  QVector3D(0, 0.2f, -20)}) {
+    SCOPED_TRACE(QString("%1 %2 %3").arg(unseen.x()).arg(unseen.y()).arg(unseen.z()).toStdString());
+    world = unseen;
+    EXPECT_TRUE(Extent(widget.grabFrame(), +yellow).isEmpty()) << "behind, too near, outside or too far: drawn";
+  }
+}
+
 TEST_F(ViewWidgetOverlay, TheFrameRateShowsTopLeftWhileOnAndLeavesNoTrace) {
   widget.setCoordinatesVisible(true);
   const QImage before = widget.grabFrame();

@@ -15,6 +15,7 @@
 
 #include "components/OGLView.h"
 #include "components/OGLViewWidget.h"
+#include "components/figure/FramebufferApi.h"
 #include "tests/support/GLDriver.h"
 
 namespace {
@@ -307,6 +308,41 @@ TEST_F(Pictures, SaveInTheFormatOfTheExtensionWholeOrNotAtAll) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), old);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), QDir(dir.path()).entryList({"*.*"}, QDir::Files).size());
+}
+
+// Without framebuffer objects (turned off in process, as
+// OGL_NO_FRAMEBUFFER_OBJECTS turns them off for a run), a picture larger than
+// the widget is drawn in tiles of the widget's size in its back buffer: the
+// picture the framebuffer objects give, its overlays (the gizmo, text at a
+// point and at a world point, across the tiles' borders) each in one place.
+TEST_F(Pictures, WithoutFramebufferObjectsAreDrawnInTilesOfTheWidgetsSize) {
+  widget.setAxesGizmo(true);
+  QObject::connect(&widget, &OGLViewWidget::paintScene, [&] {
+    glColor3f(1.0f, 1.0f, 0.0f);
+    widget.drawText(QPointF(180, 120), "Tiles meet here");
+    widget.drawText(QVector3D(-0.1f, 0.05f, 0.0f), "and here");
+  });
+  struct TOff {
+    TOff() { SetFramebufferObjectsOff(true); }
+    ~TOff() { SetFramebufferObjectsOff(false); }
+  };
+  for (const double times : {2.5, 0.5}) {
+    SCOPED_TRACE(times);
+    const QSize size = (QSizeF(DeviceSize()) * times).toSize();
+    const QImage with = widget.renderImage(size);
+    QImage without;
+    {
+      const TOff off;
+      without = widget.renderImage(size);
+    }
+    ASSERT_EQ(without.size(), size) << widget.view()->RenderProblem();
+    ASSERT_EQ(with.size(), size);
+    const std::string differing = DifferingPixels(with, without);
+    SCOPED_TRACE(differing);
+    // Where the rasteriser rounds an edge the other way in a tile: at most one pixel in two thousand.
+    EXPECT_LE(std::stoi(differing), size.width() * size.height() / 2000);
+    EXPECT_GE(Psnr(with, without), 40.0);
+  }
 }
 
 TEST_F(Pictures, AHundredInALoopKeepTheProcessSize) {
