@@ -261,9 +261,12 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   /// PictureScale(), so the picture looks like the screen, only sharper.
   /// Nothing reaches the screen, and the next frame there is the one it would
   /// have been. `progress`, when given, hears after each tile (tiles done, of
-  /// how many). Null, with the reason in RenderProblem() and one warning, for
-  /// an empty size, a view with no context (before its window exists), a
-  /// context without framebuffer objects, or a picture too large for the
+  /// how many). Where the context has no framebuffer objects, the tiles are
+  /// of the view's size, drawn in its surface's back buffer and read back,
+  /// never swapped (OGL_NO_FRAMEBUFFER_OBJECTS=1 in the environment makes any
+  /// context count as such, for tests). Null, with the reason in
+  /// RenderProblem() and one warning, for an empty size, a view with no
+  /// context (before its window exists), or a picture too large for the
   /// driver or the machine's memory; inside a frame it is null as CaptureFrame
   /// is there. The image is RGBX8888, its top row the top of the picture.
   QImage RenderImage(QSize size, const std::function<void(int done, int total)>& progress = {});

@@ -466,7 +466,8 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   /// TOGLView::RenderImage does: the vertical field of view kept, the aspect
   /// that of `size`, the axis cross's lines and the default point size and
   /// line width scaled by size over the widget's device size, in tiles beyond
-  /// the driver's largest framebuffer. At the widget's device size it equals
+  /// the driver's largest framebuffer (without framebuffer objects, in tiles
+  /// of the widget's size in its back buffer). At the widget's device size it equals
   /// grabFrame() pixel for pixel. It needs no shown widget and no display:
   /// under Qt's offscreen platform it draws through surfaceless EGL. Nothing
   /// changes on screen. Null in design mode, inside the frame, for an empty
