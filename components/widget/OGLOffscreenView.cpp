@@ -9,16 +9,7 @@
 #include <QObject>
 
 #include "components/OGLView.h"
-#include "components/OGLViewWidget.h"
-
-class OGLOffscreenViewPrivate {
- public:
-  // Never shown: the widget is the scene's holder, not a window.
-  OGLViewWidget widget;
-  std::function<void()> paint;
-  // An error of the offscreen view's own (a refused size, property), else the widget's.
-  QString error;
-};
+#include "components/widget/OGLOffscreenViewPrivate.h"
 
 OGLOffscreenView::OGLOffscreenView(const QSize& size) : d_(std::make_unique<OGLOffscreenViewPrivate>()) {
   d_->widget.resize(size.isEmpty() ? QSize(400, 250) : size);
