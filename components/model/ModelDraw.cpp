@@ -136,8 +136,12 @@ void TModelDrawing::DrawFaces(const TModelPlacement& placement, const std::vecto
   if (faces.empty()) return;
   std::vector<std::uint32_t> indices;
   indices.reserve(3 * faces.size());
-  for (const std::uint32_t f : faces)
+  for (const std::uint32_t f : faces) {
+    // A model read again may have fewer faces than the selection names.
+    if (f >= data_.FaceCount()) continue;
     for (int c = 0; c < 3; ++c) indices.push_back(data_.indices[3 * std::size_t(f) + c]);
+  }
+  if (indices.empty()) return;
   const TMatrix4 m = ModelMatrix(placement);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glMatrixMode(GL_MODELVIEW);
