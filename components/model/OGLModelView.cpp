@@ -24,6 +24,8 @@ std::optional<TOGLModelHit> TOGLModelPrivate::FaceThroughPixel(const TFrameCamer
   camera.view_far = frame.view_far;
   camera.width = frame.width;
   camera.height = frame.height;
+  camera.orthographic = frame.orthographic;
+  camera.ortho_half_height = frame.ortho_half_height;
   const std::optional<TOGLRay> ray = RayThroughPixel(camera, column, row);
   if (!ray) return std::nullopt;
   return q_.FaceAt(*ray);

@@ -145,8 +145,11 @@ TEST_F(FaceSelection, VisibleLeavesOutWhatIsHiddenAndAllHasIt) {
   EXPECT_EQ(widget->objectsIn(whole).size(), 2) << "[8] shows once the model is gone";
 }
 
-TEST_F(FaceSelection, VisibleFacesAreThoseFaceAtFindsAtTheirPixels) {
+class FaceSelectionIn : public FaceSelection, public testing::WithParamInterface<OGLViewWidget::Projection> {};
+
+TEST_P(FaceSelectionIn, VisibleFacesAreThoseFaceAtFindsAtTheirPixels) {
   widget->named = false;
+  widget->setProjection(GetParam());
   widget->setCameraRotation(QVector3D(6, -8, 3));  // every face turned, H's edges showing
   widget->grabFrame();
   std::set<int> seen;
@@ -173,6 +176,8 @@ TEST_F(FaceSelection, VisibleFacesAreThoseFaceAtFindsAtTheirPixels) {
     }
   EXPECT_GT(compared, 100);
 }
+INSTANTIATE_TEST_SUITE_P(Projections, FaceSelectionIn,
+                         testing::Values(OGLViewWidget::Perspective, OGLViewWidget::Orthographic));
 
 // --- The highlight
 
