@@ -108,6 +108,8 @@ class FaceSelection : public testing::Test {
     const double ndc_y = f * y / d;
     return QPoint(int((ndc_x + 1) / 2 * kW), int((1 - ndc_y) / 2 * kH));
   }
+  // The colour the frame shows at a logical point, at any device pixel ratio.
+  static QRgb Pixel(const QImage& frame, QPoint at) { return frame.pixel(at * (double(frame.width()) / kW)); }
   int FaceAt(QPoint at) {
     const std::optional<OGLFaceHit> hit = widget->faceAt(at);
     return hit ? hit->face : -1;
@@ -160,7 +162,10 @@ TEST_P(FaceSelectionIn, VisibleFacesAreThoseFaceAtFindsAtTheirPixels) {
   ASSERT_EQ(visible.keys(), QList<int>{model});
   const QList<int> faces = visible.value(model);
   EXPECT_EQ(std::set<int>(faces.begin(), faces.end()), seen);
-  // Pixel by pixel on a grid: the one face an ID picture of that pixel shows is faceAt's.
+  // Pixel by pixel on a grid: the one face an ID picture of that pixel shows
+  // is faceAt's. Above a device pixel ratio of 1 a logical pixel holds more
+  // device pixels than faceAt's one: its face is among theirs.
+  const bool one_to_one = widget->grabFrame().width() == kW;
   int compared = 0;
   for (int y = 3; y < kH; y += 9)
     for (int x = 3; x < kW; x += 9) {
@@ -168,11 +173,17 @@ TEST_P(FaceSelectionIn, VisibleFacesAreThoseFaceAtFindsAtTheirPixels) {
       const Faces one = widget->facesIn(QRect(at, QSize(1, 1)));
       const int face = FaceAt(at);
       if (face < 0) {
-        EXPECT_TRUE(one.isEmpty()) << x << "," << y;
+        if (one_to_one) {
+          EXPECT_TRUE(one.isEmpty()) << x << "," << y;
+        }
         continue;
       }
       ++compared;
-      EXPECT_EQ(one.value(model), QList<int>{face}) << x << "," << y;
+      if (one_to_one) {
+        EXPECT_EQ(one.value(model), QList<int>{face}) << x << "," << y;
+      } else {
+        EXPECT_TRUE(one.value(model).contains(face)) << x << "," << y;
+      }
     }
   EXPECT_GT(compared, 100);
 }
@@ -186,7 +197,7 @@ TEST_F(FaceSelection, SelectedFacesShowInTheSelectionColourOverTheModelOnly) {
   const QPoint on_r = At(0.4f, 0.7f);
   const QPoint on_seven = At(0.9f, 0.0f, 0.5f);
   const QImage before = widget->grabFrame();
-  EXPECT_EQ(before.pixel(on_r), qRgb(0, 0, 255));
+  EXPECT_EQ(Pixel(before, on_r), qRgb(0, 0, 255));
   const int f_face = FaceAt(on_f);
   ASSERT_TRUE(f_face == 0 || f_face == 1);
   const int other_f_face = 1 - f_face;
@@ -201,14 +212,14 @@ TEST_F(FaceSelection, SelectedFacesShowInTheSelectionColourOverTheModelOnly) {
   EXPECT_EQ(changed.size(), 1);
   const QImage lit = widget->grabFrame();
   const QRgb orange = widget->selectionColor().rgb();
-  EXPECT_EQ(lit.pixel(on_r), orange);
-  EXPECT_EQ(lit.pixel(on_f), orange);
-  EXPECT_EQ(lit.pixel(on_other_f), qRgb(0, 0, 255)) << "only the selected triangle";
-  EXPECT_EQ(lit.pixel(on_seven), qRgb(255, 255, 0)) << "the named object in front hides the highlight";
-  EXPECT_EQ(lit.pixel(2, 2), qRgb(0, 0, 0));
+  EXPECT_EQ(Pixel(lit, on_r), orange);
+  EXPECT_EQ(Pixel(lit, on_f), orange);
+  EXPECT_EQ(Pixel(lit, on_other_f), qRgb(0, 0, 255)) << "only the selected triangle";
+  EXPECT_EQ(Pixel(lit, on_seven), qRgb(255, 255, 0)) << "the named object in front hides the highlight";
+  EXPECT_EQ(Pixel(lit, QPoint(2, 2)), qRgb(0, 0, 0));
   // Another colour, then nothing selected: the picture as before.
   widget->setSelectionColor(QColor(0, 255, 0));
-  EXPECT_EQ(widget->grabFrame().pixel(on_r), qRgb(0, 255, 0));
+  EXPECT_EQ(Pixel(widget->grabFrame(), on_r), qRgb(0, 255, 0));
   widget->clearSelection();
   EXPECT_TRUE(widget->selectedFaces().isEmpty());
   EXPECT_EQ(widget->grabFrame(), before);
@@ -284,7 +295,7 @@ TEST_F(FaceSelection, ClicksSelectWhatThePictureShowsCtrlTogglesShiftAddsAndTheB
   EXPECT_EQ(changed.size(), 7) << "the Shift click on the background changes nothing";
   // The selection on screen is the selection the program has.
   widget->setSelectedFaces(model, {r_face});
-  EXPECT_EQ(widget->grabFrame().pixel(r), widget->selectionColor().rgb());
+  EXPECT_EQ(Pixel(widget->grabFrame(), r), widget->selectionColor().rgb());
   // Without faceSelection, clicks leave faces to the program.
   widget->setFaceSelection(false);
   input->ClickWith(f, Qt::ControlModifier);
