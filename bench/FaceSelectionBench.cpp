@@ -69,8 +69,8 @@ struct Rig {
   void Show(long triangles) {
     if (model) model->SetView(nullptr);
     model = std::make_unique<TOGLModel>(nullptr);
-    TOGLModelPrivate::Of(*model).Adopt(
-        {std::make_unique<TModelData>(CachedSphereMesh(static_cast<std::size_t>(triangles))), nullptr, {}});
+    TOGLModelPrivate::Of(*model)
+        .Adopt({std::make_unique<TModelData>(CachedSphereMesh(static_cast<std::size_t>(triangles))), nullptr, {}});
     model->SetView(view);
   }
 };
@@ -118,9 +118,7 @@ void BM_FacePickAgainstFrame(benchmark::State& state) {
       case kVisible:
         benchmark::DoNotOptimize(view.FacesIn(kW / 2 - 50, kH / 2 - 50, 100, 100, TSelectionArea::Visible));
         break;
-      case kAll:
-        benchmark::DoNotOptimize(view.FacesIn(kW / 2 - 50, kH / 2 - 50, 100, 100, TSelectionArea::All));
-        break;
+      case kAll: benchmark::DoNotOptimize(view.FacesIn(kW / 2 - 50, kH / 2 - 50, 100, 100, TSelectionArea::All)); break;
       case kHighlightFrame:
         view.SetHighlightedFaces(model, highlighted);
         view.RenderFrame();

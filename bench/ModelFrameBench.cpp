@@ -17,9 +17,9 @@
 #include <map>
 #include <vector>
 
+#include "bench/SphereMesh.h"
 #include "components/OGLView.h"
 #include "components/OGLViewWidget.h"
-#include "bench/SphereMesh.h"
 #include "components/model/OGLModelPrivate.h"
 
 namespace {

@@ -17,10 +17,10 @@ std::optional<TOGLRay> RayThroughPixel(const TRayCamera& camera, int column, int
   if (camera.width <= 0 || camera.height <= 0 || !(camera.view_near > 0.0) || !(camera.view_far > camera.view_near))
     return std::nullopt;
   const double h = camera.ortho_half_height;
-  TMatrix projection =
-      camera.orthographic
-          ? oglmatrix::Ortho(-h * camera.aspect, h * camera.aspect, -h, h, camera.view_near, camera.view_far)
-          : Perspective(camera.view_angle, camera.aspect, camera.view_near, camera.view_far);
+  TMatrix projection = camera.orthographic
+                           ? oglmatrix::Ortho(-h * camera.aspect, h * camera.aspect, -h, h, camera.view_near,
+                                              camera.view_far)
+                           : Perspective(camera.view_angle, camera.aspect, camera.view_near, camera.view_far);
   projection = Multiply(projection, Rotation(camera.eye.rotation.z, 0, 0, 1));
   projection = Multiply(projection, Rotation(camera.eye.rotation.x, 1, 0, 0));
   projection = Multiply(projection, Rotation(camera.eye.rotation.y, 0, 1, 0));

@@ -27,9 +27,22 @@ inline TMatrix4 Multiply(const TMatrix4& a, const TMatrix4& b) {
 inline TMatrix4 Rotation(double degrees, double x, double y, double z) {
   const double a = degrees * M_PI / 180.0;
   const double c = std::cos(a), s = std::sin(a), t = 1.0 - c;
-  return {t * x * x + c,     t * x * y + s * z, t * x * z - s * y, 0, t * x * y - s * z, t * y * y + c,
-          t * y * z + s * x, 0,                 t * x * z + s * y, t * y * z - s * x, t * z * z + c, 0,
-          0,                 0,                 0,                 1};
+  return {t * x * x + c,
+          t * x * y + s * z,
+          t * x * z - s * y,
+          0,
+          t * x * y - s * z,
+          t * y * y + c,
+          t * y * z + s * x,
+          0,
+          t * x * z + s * y,
+          t * y * z - s * x,
+          t * z * z + c,
+          0,
+          0,
+          0,
+          0,
+          1};
 }
 
 // The same turn about the coordinate axis 0 (X), 1 (Y) or 2 (Z), its zeros and ones exact.
@@ -70,8 +83,22 @@ inline TMatrix4 Perspective(double fovy, double aspect, double near, double far)
 
 // glOrtho's matrix.
 inline TMatrix4 Ortho(double left, double right, double bottom, double top, double near, double far) {
-  return {2 / (right - left), 0, 0, 0, 0, 2 / (top - bottom), 0, 0, 0, 0, -2 / (far - near), 0,
-          -(right + left) / (right - left), -(top + bottom) / (top - bottom), -(far + near) / (far - near), 1};
+  return {2 / (right - left),
+          0,
+          0,
+          0,
+          0,
+          2 / (top - bottom),
+          0,
+          0,
+          0,
+          0,
+          -2 / (far - near),
+          0,
+          -(right + left) / (right - left),
+          -(top + bottom) / (top - bottom),
+          -(far + near) / (far - near),
+          1};
 }
 
 // gluPickMatrix's: the region centred at (x, y), width × height window

@@ -30,8 +30,8 @@ std::vector<int> AsInts(const std::vector<std::uint32_t>& faces) { return {faces
 TMatrix4 TOGLViewPrivate::ClipFromWorld(const TFrameCamera& frame, const TDeviceRegion& region) {
   // ApplyCamera's matrices, in its order and with its floats: the pick
   // matrix, the projection, Rz · Rx · Ry, then T(-position).
-  TMatrix4 m = oglmatrix::PickMatrix(region.column + region.width / 2.0, region.row + region.height / 2.0,
-                                     region.width, region.height, frame.width, frame.height);
+  TMatrix4 m = oglmatrix::PickMatrix(region.column + region.width / 2.0, region.row + region.height / 2.0, region.width,
+                                     region.height, frame.width, frame.height);
   m = oglmatrix::Multiply(m, Projection(frame));
   const TPoint3D& r = frame.eye.rotation;
   m = oglmatrix::Multiply(m, oglmatrix::Rotation(static_cast<float>(r.z), 0, 0, 1));
@@ -78,7 +78,8 @@ std::vector<TOGLViewFaces> TOGLView::FacesIn(int x, int y, int width, int height
   d_->PrepareScene();
   if (!HasContext()) return {};
   const TFrameCamera frame = d_->frame_camera.valid ? d_->frame_camera : d_->CameraNow();
-  const std::optional<TOGLViewPrivate::TDeviceRegion> region = TOGLViewPrivate::DeviceRegion(frame, x, y, width, height);
+  const std::optional<TOGLViewPrivate::TDeviceRegion> region = TOGLViewPrivate::DeviceRegion(frame, x, y, width,
+                                                                                             height);
   if (!region) return {};
   std::vector<TOGLViewPrivate::TModelFaces> cut = d_->FacesInRegion(frame, *region);
   std::vector<TOGLViewFaces> found;
@@ -187,7 +188,8 @@ void TOGLViewPrivate::DrawFaceHighlight() {
   glDisable(GL_TEXTURE_1D);
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_COLOR_MATERIAL);
-  glColor3f(GLColorChannel(selection_color, 0), GLColorChannel(selection_color, 8), GLColorChannel(selection_color, 16));
+  glColor3f(GLColorChannel(selection_color, 0), GLColorChannel(selection_color, 8),
+            GLColorChannel(selection_color, 16));
   for (TViewModelHook* model : models) {
     const auto at = highlighted_faces.find(model);
     if (at != highlighted_faces.end() && model->Shown()) model->DrawFaces(at->second);

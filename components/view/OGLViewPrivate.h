@@ -191,7 +191,7 @@ class TOGLViewPrivate {
   /// The ID picture's colours: stack_of_id[i - 1] has colour i.
   std::vector<std::vector<std::uint32_t>> stack_of_id;
   std::map<std::vector<std::uint32_t>, std::uint32_t> id_of;
-  bool ids_overflowed = false;        ///< more stacks than 24 bits of colour tell apart
+  bool ids_overflowed = false;  ///< more stacks than 24 bits of colour tell apart
   /// The device pixels of a rectangle of logical pixels (those whose centres
   /// it holds), GL's rows; none when it holds no pixel.
   struct TDeviceRegion {

@@ -330,7 +330,7 @@ std::optional<std::vector<std::uint32_t>> TOGLViewPrivate::IdPicture(const TFram
 // --- Objects in a rectangle
 
 std::optional<TOGLViewPrivate::TDeviceRegion> TOGLViewPrivate::DeviceRegion(const TFrameCamera& frame, int x, int y,
-                                                                           int width, int height) {
+                                                                            int width, int height) {
   // In doubles: any int a program passes stays in range.
   const auto [c0, c1] = DeviceSpan(x, static_cast<int>(std::clamp(double(x) + width, -1e9, 1e9)), frame.ratio,
                                    frame.width);
@@ -346,7 +346,8 @@ std::vector<std::vector<std::uint32_t>> TOGLView::ObjectsIn(int x, int y, int wi
   d_->PrepareScene();
   if (!HasContext()) return {};
   const TFrameCamera frame = d_->frame_camera.valid ? d_->frame_camera : d_->CameraNow();
-  const std::optional<TOGLViewPrivate::TDeviceRegion> region = TOGLViewPrivate::DeviceRegion(frame, x, y, width, height);
+  const std::optional<TOGLViewPrivate::TDeviceRegion> region = TOGLViewPrivate::DeviceRegion(frame, x, y, width,
+                                                                                             height);
   if (!region) return {};
   const int c0 = region->column;
   const int row0 = region->row;

@@ -80,8 +80,9 @@ TEST(ModelFrustum, TheHierarchyAgreesWithEveryTriangleTestedAlone) {
       // (faces behind the eye and through its plane), perspective and orthographic.
       TMatrix4 projection = i % 3 == 2 ? oglmatrix::Ortho(-1.5, 1.5, -1.5, 1.5, 0.1, 10.0)
                                        : oglmatrix::Perspective(60.0, 1.0, 0.05, 10.0);
-      TMatrix4 clip = oglmatrix::Multiply(
-          oglmatrix::PickMatrix(pixel(random), pixel(random), extent(random), extent(random), 400, 400), projection);
+      TMatrix4 clip = oglmatrix::Multiply(oglmatrix::PickMatrix(pixel(random), pixel(random), extent(random),
+                                                                extent(random), 400, 400),
+                                          projection);
       clip = oglmatrix::Multiply(clip, oglmatrix::Rotation(turn(random), 0, 1, 0));
       clip = oglmatrix::Multiply(clip, oglmatrix::Rotation(turn(random), 1, 0, 0));
       const double distance = i % 2 == 0 ? 0.2 : 3.0;
