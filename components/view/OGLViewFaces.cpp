@@ -62,16 +62,6 @@ void TOGLViewPrivate::DrawFaceIds() {
   }
 }
 
-std::pair<TViewModelHook*, std::uint32_t> TOGLViewPrivate::FaceOfId(std::uint32_t id) const {
-  std::uint32_t first = 1;
-  for (const TModelFaces& m : id_faces) {
-    const auto count = static_cast<std::uint32_t>(m.faces.size());
-    if (id < first + count) return {m.model, m.faces[id - first]};
-    first += count;
-  }
-  return {nullptr, 0};
-}
-
 std::vector<TOGLViewFaces> TOGLView::FacesIn(int x, int y, int width, int height, TSelectionArea area) {
   if (d_->RefusedInFrame("FacesIn")) return {};
   if (IsDesigning() || !HasContext() || !camera_ || width <= 0 || height <= 0 || d_->models.empty()) return {};
@@ -91,11 +81,6 @@ std::vector<TOGLViewFaces> TOGLView::FacesIn(int x, int y, int width, int height
 
   // Each model's faces seen, by the order the models came.
   std::vector<std::vector<std::uint32_t>> seen(cut.size());
-  const auto index_of = [&cut](const TViewModelHook* model) {
-    return static_cast<std::size_t>(std::find_if(cut.begin(), cut.end(),
-                                                 [model](const auto& m) { return m.model == model; }) -
-                                    cut.begin());
-  };
   std::size_t count = 0;
   for (const TOGLViewPrivate::TModelFaces& m : cut) count += m.faces.size();
   std::optional<std::vector<std::uint32_t>> ids;
@@ -110,29 +95,37 @@ std::vector<TOGLViewFaces> TOGLView::FacesIn(int x, int y, int width, int height
     d_->id_faces = std::move(cut);
     d_->id_face_count = static_cast<std::uint32_t>(count);
     ids = d_->IdPicture(frame, region->column, region->row, region->width, region->height);
-    if (ids) {
-      for (const std::uint32_t id : *ids) {
-        if (id == 0 || id > d_->id_face_count) continue;
-        const auto [model, face] = d_->FaceOfId(id);
-        seen[index_of(model)].push_back(face);
-      }
-    }
     cut = std::move(d_->id_faces);
+  }
+  if (ids) {
+    // The models' IDs follow one another in the order of `cut`, from 1.
+    std::vector<std::uint32_t> first_id(cut.size());
+    std::uint32_t next = 1;
+    for (std::size_t i = 0; i < cut.size(); ++i) {
+      first_id[i] = next;
+      next += static_cast<std::uint32_t>(cut[i].faces.size());
+    }
+    for (const std::uint32_t id : *ids) {
+      if (id == 0 || id >= next) continue;  // no object, or a named stack
+      const auto i = static_cast<std::size_t>(std::upper_bound(first_id.begin(), first_id.end(), id) -
+                                              first_id.begin() - 1);
+      seen[i].push_back(cut[i].faces[id - first_id[i]]);
+    }
   }
   if (!ids) {
     // No colours to tell them apart: a ray through each pixel's centre.
     for (int r = region->row; r < region->row + region->height; ++r)
       for (int c = region->column; c < region->column + region->width; ++c) {
-        const TViewModelHook* nearest = nullptr;
+        std::size_t nearest = 0;
         std::optional<TOGLModelHit> best;
-        for (const TOGLViewPrivate::TModelFaces& m : cut) {
-          const std::optional<TOGLModelHit> hit = m.model->FaceThroughPixel(frame, c, r);
+        for (std::size_t i = 0; i < cut.size(); ++i) {
+          const std::optional<TOGLModelHit> hit = cut[i].model->FaceThroughPixel(frame, c, r);
           if (hit && (!best || hit->distance < best->distance)) {
             best = hit;
-            nearest = m.model;
+            nearest = i;
           }
         }
-        if (best) seen[index_of(nearest)].push_back(static_cast<std::uint32_t>(best->face));
+        if (best) seen[nearest].push_back(static_cast<std::uint32_t>(best->face));
       }
   }
   for (std::size_t i = 0; i < cut.size(); ++i) {

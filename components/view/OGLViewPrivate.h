@@ -245,8 +245,6 @@ class TOGLViewPrivate {
   std::uint32_t id_face_count = 0;
   /// In the ID frame: the faces of id_faces in their IDs' colours.
   void DrawFaceIds();
-  /// The face ID `id` names in id_faces (1 to id_face_count).
-  std::pair<TViewModelHook*, std::uint32_t> FaceOfId(std::uint32_t id) const;
   /// Each model's highlighted faces; a model that leaves takes its own out.
   std::map<TViewModelHook*, std::vector<std::uint32_t>> highlighted_faces;
   /// After a frame's paint code: the highlighted faces again in SelectionColor.

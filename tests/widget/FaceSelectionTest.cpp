@@ -190,6 +190,32 @@ TEST_P(FaceSelectionIn, VisibleFacesAreThoseFaceAtFindsAtTheirPixels) {
 INSTANTIATE_TEST_SUITE_P(Projections, FaceSelectionIn,
                          testing::Values(OGLViewWidget::Perspective, OGLViewWidget::Orthographic));
 
+TEST_F(FaceSelection, FacesOfTwoModelsHideEachOtherAsTheyShow) {
+  // A second, larger copy in front: the first shows only through its gaps.
+  widget->named = false;
+  const int front = widget->addModel(QString::fromStdString(folder.Write("front.obj", QuadsObj())));
+  ASSERT_GT(front, model);
+  TOGLModel* m = widget->model(front);
+  m->Position()->PutZ(1.0f);
+  m->Scale()->PutX(2.0f);
+  m->Scale()->PutY(2.0f);
+  widget->setCameraPosition(QVector3D(0, 0, 5));
+  widget->grabFrame();
+  QMap<int, std::set<int>> seen;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (const std::optional<OGLFaceHit> hit = widget->faceAt(QPoint(x, y))) seen[hit->model].insert(hit->face);
+  ASSERT_EQ(seen.keys(), (QList<int>{model, front})) << "the first model shows through the second's gap";
+  const Faces visible = widget->facesIn(QRect(0, 0, kW, kH));
+  ASSERT_EQ(visible.keys(), seen.keys());
+  for (const int id : seen.keys()) {
+    const QList<int> faces = visible.value(id);
+    EXPECT_EQ(std::set<int>(faces.begin(), faces.end()), seen.value(id)) << "model " << id;
+  }
+  EXPECT_EQ(widget->facesIn(QRect(0, 0, kW, kH), OGLViewWidget::AllObjects),
+            (Faces{{model, {0, 1, 2, 3, 4, 5}}, {front, {0, 1, 2, 3, 4, 5}}}));
+}
+
 // --- The highlight
 
 TEST_F(FaceSelection, SelectedFacesShowInTheSelectionColourOverTheModelOnly) {
