@@ -15,40 +15,11 @@
 #include <map>
 #include <random>
 
+#include "bench/SphereMesh.h"
 #include "components/model/ModelBvh.h"
 #include "components/model/ModelLoad.h"
 
 namespace {
-
-// A closed sphere of about `triangles` triangles over shared vertices: a
-// latitude-longitude grid, the shape scanners and modellers give.
-TModelData Sphere(std::size_t triangles) {
-  const auto rows = static_cast<std::uint32_t>(std::sqrt(double(triangles) / 2.0));
-  const std::uint32_t cols = rows;
-  TModelData m;
-  for (std::uint32_t r = 0; r <= rows; ++r)
-    for (std::uint32_t c = 0; c <= cols; ++c) {
-      const double theta = M_PI * r / rows, phi = 2 * M_PI * c / cols;
-      const float p[3] = {float(std::sin(theta) * std::cos(phi)), float(std::sin(theta) * std::sin(phi)),
-                          float(std::cos(theta))};
-      m.positions.insert(m.positions.end(), p, p + 3);
-      m.normals.insert(m.normals.end(), p, p + 3);
-    }
-  for (std::uint32_t r = 0; r < rows; ++r)
-    for (std::uint32_t c = 0; c < cols; ++c) {
-      const std::uint32_t a = r * (cols + 1) + c, b = a + 1, d = a + cols + 1, e = d + 1;
-      m.indices.insert(m.indices.end(), {a, d, e, a, e, b});
-    }
-  m.bounds = ComputeModelBounds(m);
-  return m;
-}
-
-const TModelData& CachedSphere(std::size_t triangles) {
-  static std::map<std::size_t, TModelData> cache;
-  auto it = cache.find(triangles);
-  if (it == cache.end()) it = cache.emplace(triangles, Sphere(triangles)).first;
-  return it->second;
-}
 
 // The sphere as a binary STL in the temporary folder, written once.
 std::string SphereStl(std::size_t triangles) {
@@ -56,7 +27,7 @@ std::string SphereStl(std::size_t triangles) {
                             ("oglmodel-bench-" + std::to_string(triangles) + "-normals.stl"))
                                .string();
   if (std::filesystem::exists(path)) return path;
-  const TModelData& m = CachedSphere(triangles);
+  const TModelData& m = CachedSphereMesh(triangles);
   std::ofstream out(path, std::ios::binary);
   const std::string header(80, ' ');
   out.write(header.data(), 80);
@@ -118,7 +89,7 @@ void BM_LoadAgainstReadFile(benchmark::State& state) {
 BENCHMARK(BM_LoadAgainstReadFile)->Arg(100'000)->Arg(1'000'000)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 void BM_BvhBuild(benchmark::State& state) {
-  const TModelData& mesh = CachedSphere(static_cast<std::size_t>(state.range(0)));
+  const TModelData& mesh = CachedSphereMesh(static_cast<std::size_t>(state.range(0)));
   std::vector<double> seconds;
   for (auto _ : state) {
     seconds.push_back(Seconds([&] {
@@ -132,7 +103,7 @@ BENCHMARK(BM_BvhBuild)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillis
 
 // Rays from a sphere of radius 3 at random points on the unit sphere: every one meets the model.
 void BM_FaceAt(benchmark::State& state) {
-  const TModelData& mesh = CachedSphere(static_cast<std::size_t>(state.range(0)));
+  const TModelData& mesh = CachedSphereMesh(static_cast<std::size_t>(state.range(0)));
   const TModelBvh bvh(mesh);
   std::mt19937 random(7);
   std::normal_distribution<float> gauss;

@@ -17,6 +17,7 @@
 #include <map>
 #include <vector>
 
+#include "bench/SphereMesh.h"
 #include "components/OGLView.h"
 #include "components/OGLViewWidget.h"
 #include "components/model/OGLModelPrivate.h"
@@ -25,30 +26,6 @@ namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
 constexpr float kDistance = 3.0f;
-
-// A closed sphere of about `triangles` triangles over shared vertices.
-const TModelData& Sphere(std::size_t triangles) {
-  static std::map<std::size_t, TModelData> cache;
-  if (auto it = cache.find(triangles); it != cache.end()) return it->second;
-  const auto rows = static_cast<std::uint32_t>(std::sqrt(double(triangles) / 2.0));
-  const std::uint32_t cols = rows;
-  TModelData m;
-  for (std::uint32_t r = 0; r <= rows; ++r)
-    for (std::uint32_t c = 0; c <= cols; ++c) {
-      const double theta = M_PI * r / rows, phi = 2 * M_PI * c / cols;
-      const float p[3] = {float(std::sin(theta) * std::cos(phi)), float(std::sin(theta) * std::sin(phi)),
-                          float(std::cos(theta))};
-      m.positions.insert(m.positions.end(), p, p + 3);
-      m.normals.insert(m.normals.end(), p, p + 3);
-    }
-  for (std::uint32_t r = 0; r < rows; ++r)
-    for (std::uint32_t c = 0; c < cols; ++c) {
-      const std::uint32_t a = r * (cols + 1) + c, b = a + 1, d = a + cols + 1, e = d + 1;
-      m.indices.insert(m.indices.end(), {a, d, e, a, e, b});
-    }
-  m.bounds = ComputeModelBounds(m);
-  return cache.emplace(triangles, std::move(m)).first->second;
-}
 
 // The baseline: the arrays in buffers once, one draw per frame.
 class TPlainWidget : public QOpenGLWidget, protected QOpenGLFunctions {
@@ -113,7 +90,7 @@ double Seconds(F&& frame) {
 }
 
 void BM_ModelFrame(benchmark::State& state) {
-  const TModelData& data = Sphere(static_cast<std::size_t>(state.range(0)));
+  const TModelData& data = CachedSphereMesh(static_cast<std::size_t>(state.range(0)));
   OGLViewWidget view;
   view.resize(kWidth, kHeight);
   view.setCoordinatesVisible(false);

@@ -64,6 +64,14 @@ struct TOGLViewFace {
   TPoint3D point;
 };
 
+/// Faces of one model (TOGLView::FacesIn, TOGLView::SetHighlightedFaces).
+struct TOGLViewFaces {
+  /// The model; one whose View is the view.
+  TOGLModel* model = nullptr;
+  /// Its faces, ascending, each once.
+  std::vector<int> faces;
+};
+
 /// Which named objects a rectangle selects (TOGLView::ObjectsIn).
 enum class TSelectionArea : std::uint8_t {
   Visible,  ///< those with at least one pixel of the picture inside it
@@ -346,13 +354,36 @@ class OGL_EXPORT TOGLView : public TCustomControl {
   /// what the depth test leaves at the pixel's centre; selection mode: the
   /// nearest hit over the pixel, as ObjectAt). Paint code that names through LoadName and its
   /// kin is drawn once as an ID picture (each stack in a flat colour, inside
-  /// the rectangle only; the last frame's depth there is put back after it).
+  /// the rectangle only; the last frame's depth there is put back after it),
+  /// and the shown models in it too, so that they hide what they cover.
   /// Paint code that calls glLoadName itself is picked in GL's selection mode,
   /// rectangles halved until each holds one stack or is one pixel: exact, but
   /// a frame per rectangle. All: one frame in selection mode over the
   /// rectangle, every hit. Refused inside a frame, as ObjectAt is.
   std::vector<std::vector<std::uint32_t>> ObjectsIn(int x, int y, int width, int height,
                                                     TSelectionArea area = TSelectionArea::Visible);
+
+  /// The faces of the shown models in a rectangle of the client area, as
+  /// ObjectsIn takes it (logical pixels; the device pixels whose centres it
+  /// holds; the picture on screen), one entry per model that has some, in
+  /// the order the models came to the view. All: every face whose triangle
+  /// the rectangle's frustum cuts, hidden or not, found on the CPU through
+  /// each model's hierarchy, exact in double (nothing is drawn). Visible:
+  /// those faces with a pixel of the picture inside the rectangle, from one
+  /// ID picture (as ObjectsIn's) in which the faces the frustum cuts are
+  /// drawn each in a colour of its own beside the paint code's named stacks,
+  /// so that each hides the other as on screen (paint code that names with
+  /// glLoadName hides them as no object). Where colours cannot tell them
+  /// apart (fewer than 8 bits a channel, more than 2^24 - 1 faces in the
+  /// frustum), a ray through each pixel's centre, as FaceAt, instead; named
+  /// objects hide nothing then. Refused inside a frame, as ObjectsIn is.
+  std::vector<TOGLViewFaces> FacesIn(int x, int y, int width, int height,
+                                     TSelectionArea area = TSelectionArea::Visible);
+  /// The faces of `model` each frame draws again in SelectionColor over the
+  /// model's picture (only those triangles, at equal depth, unlit: a cost in
+  /// the selection's size); empty ones drop it. Indices beyond the model's
+  /// faces are left out. A model that leaves the view drops its faces.
+  void SetHighlightedFaces(TOGLModel* model, std::vector<int> faces);
 
   /// The stacks each frame draws again in SelectionColor, and the one in
   /// HoverColor (nothing: none): the paint code is run once more after its

@@ -75,6 +75,7 @@
 #include <QFuture>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QPoint>
 #include <QPointF>
 #include <QString>
@@ -151,6 +152,7 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   Q_PROPERTY(bool hoverPicking READ hoverPicking WRITE setHoverPicking NOTIFY hoverPickingChanged)
   Q_PROPERTY(bool rubberBandSelection READ rubberBandSelection WRITE setRubberBandSelection NOTIFY
                  rubberBandSelectionChanged)
+  Q_PROPERTY(bool faceSelection READ faceSelection WRITE setFaceSelection NOTIFY faceSelectionChanged)
   Q_PROPERTY(QColor selectionColor READ selectionColor WRITE setSelectionColor NOTIFY selectionColorChanged)
   Q_PROPERTY(QColor hoverColor READ hoverColor WRITE setHoverColor NOTIFY hoverColorChanged)
   Q_PROPERTY(QVector3D sceneCenter READ sceneCenter WRITE setSceneCenter NOTIFY sceneCenterChanged DESIGNABLE false)
@@ -408,15 +410,35 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   /// selected stacks again in selectionColor, the hovered one in hoverColor,
   /// for paint code that names with loadName, pushName and popName
   /// (TOGLView::LoadName); other paint code asks view()->IsHighlighted().
+  ///
+  /// Model faces are selected too with faceSelection: a click selects what
+  /// the picture shows under the cursor, the face of a model or else the
+  /// named object there (objectAt's), by the same rules (plain: it alone;
+  /// Ctrl: toggled; Shift: added; the background: nothing), and the rubber
+  /// band's visible faces (facesIn) join its objects. The view draws the
+  /// selected faces again in selectionColor. A plain click or a band always
+  /// replaces the whole selection, faces and objects; SingleSelection holds
+  /// one object or one face.
   SelectionMode selectionMode() const;
   bool hoverPicking() const;
   bool rubberBandSelection() const;
+  bool faceSelection() const;
   QColor selectionColor() const;
   QColor hoverColor() const;
   /// The selected name stacks, in the order they were selected.
   QList<QList<quint32>> selectedObjects() const;
   /// The name stacks of the objects in `rect` (logical pixels) of the picture on screen (TOGLView::ObjectsIn).
   QList<QList<quint32>> objectsIn(const QRect& rect, SelectionArea area = VisibleObjects);
+  /// The selected faces of the model of that id (addModel's), ascending; empty for none.
+  QList<int> selectedFaces(int model) const;
+  /// Every model's selected faces, by model id; models without any left out.
+  QMap<int, QList<int>> selectedFaces() const;
+  /// The faces of the widget's models in `rect` (logical pixels) of the
+  /// picture on screen, by model id, each list ascending; models with none
+  /// left out (TOGLView::FacesIn). VisibleObjects: the faces with a pixel of
+  /// the picture inside it, named objects in front hiding them; AllObjects:
+  /// every face the rectangle's frustum cuts, hidden ones too.
+  QMap<int, QList<int>> facesIn(const QRect& rect, SelectionArea area = VisibleObjects);
   ///@}
   ///@{
   /// The view's names for the paint code (TOGLView::LoadName): GL's name
@@ -559,6 +581,7 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void setSelectionMode(SelectionMode value);  ///< NoSelection by default: clicks select nothing
   void setHoverPicking(bool value);            ///< false by default: no picks while the mouse moves
   void setRubberBandSelection(bool value);     ///< false by default: the plain left drag navigates
+  void setFaceSelection(bool value);           ///< false by default: gestures select named objects only
   void setSelectionColor(const QColor& value);
   void setHoverColor(const QColor& value);
   ///@}
@@ -566,6 +589,11 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   /// The selection, changed by the program: duplicates and empty stacks are
   /// dropped, SingleSelection keeps the first. selectionChanged() follows a change.
   void setSelectedObjects(const QList<QList<quint32>>& objects);
+  /// The selected faces of the model of that id, in place of its others:
+  /// duplicates and indices beyond its faces dropped; nothing for an id with
+  /// no model. SingleSelection keeps the lowest one, alone.
+  void setSelectedFaces(int model, const QList<int>& faces);
+  /// Objects and faces.
   void clearSelection();
   void setSceneCenter(const QVector3D& value);
   void setSceneRadius(float value);     ///< accepted above 0
@@ -648,6 +676,7 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   void selectionModeChanged(OGLViewWidget::SelectionMode value);
   void hoverPickingChanged(bool value);
   void rubberBandSelectionChanged(bool value);
+  void faceSelectionChanged(bool value);
   void selectionColorChanged(const QColor& value);
   void hoverColorChanged(const QColor& value);
   void sceneCenterChanged(const QVector3D& value);
@@ -669,7 +698,8 @@ class OGL_EXPORT OGLViewWidget : public QWidget {
   /// With hoverPicking: the name stack under the cursor changed (empty when it
   /// left the object or the view). At most one pick per display refresh.
   void objectHovered(QList<quint32> names);
-  /// selectedObjects() changed, by a gesture or by the program.
+  /// selectedObjects() or selectedFaces() changed, by a gesture, by the
+  /// program, or by a model that went with selected faces.
   void selectionChanged();
 
  protected:

@@ -1,6 +1,7 @@
 #include "components/model/ModelBvh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -74,7 +75,74 @@ TModelRayHit MakeHit(const TModelRay& ray, std::uint32_t face, double t) {
   return hit;
 }
 
+// --- The clip volume
+
+using TClipPoint = std::array<double, 4>;
+
+// How far inside plane `k` of the clip volume a point is (negative: outside):
+// w + x, w - x, w + y, w - y, w + z, w - z.
+double Inside(const TClipPoint& p, int k) { return k % 2 == 0 ? p[3] + p[k / 2] : p[3] - p[k / 2]; }
+
+// Whether the triangle's clip coordinates meet the volume: the polygon left
+// after cutting it by each plane in turn (Sutherland–Hodgman, homogeneous, so
+// points behind the eye are cut right) is not empty.
+bool TriangleInClipVolume(const TClipPoint (&corner)[3]) {
+  unsigned outside_all = 0x3F, inside_all = 0x3F;
+  for (const TClipPoint& p : corner) {
+    unsigned out = 0;
+    for (int k = 0; k < 6; ++k)
+      if (Inside(p, k) < 0.0) out |= 1u << k;
+    outside_all &= out;
+    inside_all &= ~out;
+  }
+  if (outside_all != 0) return false;
+  if (inside_all == 0x3F) return true;
+  // A triangle cut by six planes keeps at most nine corners.
+  TClipPoint buffer[2][12];
+  int count = 3;
+  std::copy(corner, corner + 3, buffer[0]);
+  int from = 0;
+  for (int k = 0; k < 6 && count > 0; ++k) {
+    if (inside_all & (1u << k)) continue;
+    const TClipPoint* in = buffer[from];
+    TClipPoint* out = buffer[1 - from];
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+      const TClipPoint& a = in[i];
+      const TClipPoint& b = in[(i + 1) % count];
+      const double da = Inside(a, k), db = Inside(b, k);
+      if (da >= 0.0) out[kept++] = a;
+      if ((da >= 0.0) != (db >= 0.0)) {
+        const double t = da / (da - db);
+        TClipPoint m;
+        for (int c = 0; c < 4; ++c) m[c] = a[c] + t * (b[c] - a[c]);
+        out[kept++] = m;
+      }
+    }
+    count = kept;
+    from = 1 - from;
+  }
+  return count > 0;
+}
+
+bool FaceInClipVolume(const TModelData& data, std::uint32_t face, const TMatrix4& clip) {
+  TClipPoint corner[3];
+  for (int c = 0; c < 3; ++c) {
+    const float* v = Vertex(data, face, c);
+    const double p[3] = {v[0], v[1], v[2]};
+    corner[c] = oglmatrix::Project(clip, p);
+  }
+  return TriangleInClipVolume(corner);
+}
+
 }  // namespace
+
+std::vector<std::uint32_t> BruteForceFacesInFrustum(const TModelData& data, const TMatrix4& clip) {
+  std::vector<std::uint32_t> faces;
+  for (std::uint32_t f = 0; f < data.FaceCount(); ++f)
+    if (FaceInClipVolume(data, f, clip)) faces.push_back(f);
+  return faces;
+}
 
 std::optional<TModelRayHit> BruteForceRayHit(const TModelData& data, const TModelRay& ray) {
   double best = std::numeric_limits<double>::infinity();
@@ -281,4 +349,46 @@ std::optional<TModelRayHit> TModelBvh::Nearest(const TModelRay& ray) const {
   }
   if (!face) return std::nullopt;
   return MakeHit(ray, *face, best);
+}
+
+std::vector<std::uint32_t> TModelBvh::FacesInFrustum(const TMatrix4& clip) const {
+  std::vector<std::uint32_t> found;
+  if (nodes_.empty()) return found;
+  // 1: outside a plane, 2: inside every plane, 0: cut.
+  const auto classify = [&clip](const TNode& n) {
+    unsigned outside_all = 0x3F, inside_all = 0x3F;
+    for (int corner = 0; corner < 8; ++corner) {
+      const double p[3] = {corner & 1 ? n.max[0] : n.min[0], corner & 2 ? n.max[1] : n.min[1],
+                           corner & 4 ? n.max[2] : n.min[2]};
+      const TClipPoint q = oglmatrix::Project(clip, p);
+      unsigned out = 0;
+      for (int k = 0; k < 6; ++k)
+        if (Inside(q, k) < 0.0) out |= 1u << k;
+      outside_all &= out;
+      inside_all &= ~out;
+    }
+    return outside_all != 0 ? 1 : inside_all == 0x3F ? 2 : 0;
+  };
+  // (node, wholly inside)
+  std::vector<std::pair<std::uint32_t, bool>> stack{{0, false}};
+  while (!stack.empty()) {
+    const auto [index, inside] = stack.back();
+    stack.pop_back();
+    const TNode& node = nodes_[index];
+    bool whole = inside;
+    if (!whole) {
+      const int kind = classify(node);
+      if (kind == 1) continue;
+      whole = kind == 2;
+    }
+    if (node.count > 0) {
+      for (std::uint32_t i = node.first; i < node.first + node.count; ++i)
+        if (whole || FaceInClipVolume(data_, faces_[i], clip)) found.push_back(faces_[i]);
+      continue;
+    }
+    stack.push_back({node.first + 1, whole});
+    stack.push_back({node.first, whole});
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }

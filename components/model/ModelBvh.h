@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "components/model/ModelData.h"
+#include "components/view/OGLMatrix.h"
 
 struct TModelRay {
   TVec3f origin{0.0f, 0.0f, 0.0f};
@@ -24,6 +25,11 @@ struct TModelRayHit {
 // test as the hierarchy but over every triangle: the reference for it.
 std::optional<TModelRayHit> BruteForceRayHit(const TModelData& data, const TModelRay& ray);
 
+// The faces of `data` whose triangle meets the clip volume -w <= x, y, z <= w
+// of `clip` (model coordinates to clip coordinates), edges inclusive, in
+// double, by the same test as the hierarchy but over every triangle; sorted.
+std::vector<std::uint32_t> BruteForceFacesInFrustum(const TModelData& data, const TMatrix4& clip);
+
 class TModelBvh {
  public:
   // Builds over `data`'s triangles, which must outlive it unchanged.
@@ -31,6 +37,11 @@ class TModelBvh {
 
   // The nearest triangle `ray` meets at t >= 0.
   std::optional<TModelRayHit> Nearest(const TModelRay& ray) const;
+
+  // The faces whose triangle meets the clip volume of `clip` (as
+  // BruteForceFacesInFrustum), sorted: boxes wholly outside one plane are
+  // passed by, boxes wholly inside give all their faces untested.
+  std::vector<std::uint32_t> FacesInFrustum(const TMatrix4& clip) const;
 
   std::size_t NodeCount() const { return nodes_.size(); }
   // The bytes the hierarchy holds beyond the model.

@@ -1,5 +1,6 @@
 #include "components/model/ModelDraw.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -125,6 +126,76 @@ void TModelDrawing::Draw(const TModelPlacement& placement, const float colour[4]
   if (UsesBuffers()) {
     bind_buffer_(kArrayBuffer, 0);
     bind_buffer_(kElementArrayBuffer, 0);
+  }
+  glPopMatrix();
+  glPopClientAttrib();
+  glPopAttrib();
+}
+
+void TModelDrawing::DrawFaces(const TModelPlacement& placement, const std::vector<std::uint32_t>& faces) const {
+  if (faces.empty()) return;
+  std::vector<std::uint32_t> indices;
+  indices.reserve(3 * faces.size());
+  for (const std::uint32_t f : faces) {
+    // A model read again may have fewer faces than the selection names.
+    if (f >= data_.FaceCount()) continue;
+    for (int c = 0; c < 3; ++c) indices.push_back(data_.indices[3 * std::size_t(f) + c]);
+  }
+  if (indices.empty()) return;
+  const TMatrix4 m = ModelMatrix(placement);
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glMultMatrixd(m.data());
+  if (UsesBuffers()) bind_buffer_(kArrayBuffer, buffers_[0]);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, UsesBuffers() ? nullptr : data_.positions.data());
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, indices.data());
+  if (UsesBuffers()) bind_buffer_(kArrayBuffer, 0);
+  glPopMatrix();
+  glPopClientAttrib();
+}
+
+void DrawFaceIds(const TModelData& data, const TModelPlacement& placement, const std::vector<std::uint32_t>& faces,
+                 std::uint32_t first_id) {
+  if (faces.empty()) return;
+  // 3 MiB of arrays a slice, whatever the model's size.
+  constexpr std::size_t kSlice = std::size_t{1} << 16;
+  const std::size_t slice = std::min(kSlice, faces.size());
+  std::vector<float> positions(9 * slice);
+  std::vector<std::uint8_t> colours(12 * slice);
+  const TMatrix4 m = ModelMatrix(placement);
+  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_FOG_BIT | GL_TRANSFORM_BIT);
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+  glDisable(GL_COLOR_MATERIAL);
+  glDisable(GL_TEXTURE_1D);
+  glDisable(GL_TEXTURE_2D);
+  glShadeModel(GL_FLAT);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glMultMatrixd(m.data());
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, positions.data());
+  glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours.data());
+  for (std::size_t start = 0; start < faces.size(); start += slice) {
+    const std::size_t count = std::min(slice, faces.size() - start);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint32_t face = faces[start + i];
+      const auto id = static_cast<std::uint32_t>(first_id + start + i);
+      for (int c = 0; c < 3; ++c) {
+        const float* v = &data.positions[3 * std::size_t(data.indices[3 * std::size_t(face) + c])];
+        std::copy(v, v + 3, &positions[9 * i + 3 * c]);
+        std::uint8_t* rgba = &colours[12 * i + 4 * c];
+        rgba[0] = id & 0xFF;
+        rgba[1] = (id >> 8) & 0xFF;
+        rgba[2] = (id >> 16) & 0xFF;
+        rgba[3] = 0xFF;
+      }
+    }
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * count));
   }
   glPopMatrix();
   glPopClientAttrib();

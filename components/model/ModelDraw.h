@@ -5,6 +5,9 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "components/model/ModelData.h"
 #include "components/model/ModelTransform.h"
 
@@ -25,6 +28,10 @@ class TModelDrawing {
   // colours or else by `colour` (RGBA), through GL_COLOR_MATERIAL so the
   // lighting set up before lights them. GL state is left as found.
   void Draw(const TModelPlacement& placement, const float colour[4]) const;
+  // Draws only `faces` (each below the face count) from the same vertices,
+  // so their depths are the first run's, in the current colour; the rest of
+  // GL's state is the caller's.
+  void DrawFaces(const TModelPlacement& placement, const std::vector<std::uint32_t>& faces) const;
 
  private:
   using TGenBuffers = void (*)(GLsizei, GLuint*);
@@ -43,3 +50,10 @@ class TModelDrawing {
   // Vertices (positions, normals, colours one after another) and indices.
   GLuint buffers_[2] = {0, 0};
 };
+
+// Draws `faces` of `data` (each below its face count) placed by `placement`,
+// face faces[i] in the flat colour of ID first_id + i (red the low byte),
+// unlit, from vertices of their own: a face's three corners one colour.
+// Memory stays bounded: a slice of faces at a time.
+void DrawFaceIds(const TModelData& data, const TModelPlacement& placement, const std::vector<std::uint32_t>& faces,
+                 std::uint32_t first_id);

@@ -6,9 +6,7 @@
 #include <array>
 
 #include "components/model/ModelData.h"
-
-// Column-major, as glMultMatrix takes it.
-using TMatrix4 = std::array<double, 16>;
+#include "components/view/OGLMatrix.h"
 
 struct TModelPlacement {
   TVec3f position{0.0f, 0.0f, 0.0f};

@@ -42,6 +42,10 @@ class TOGLModelPrivate final : public TViewModelHook {
   void DrawInFrame() override { q_.Draw(); }
   void ReleaseGL() override { drawing_.reset(); }
   std::optional<TOGLModelHit> FaceThroughPixel(const TFrameCamera& camera, int column, int row) const override;
+  std::vector<std::uint32_t> FacesInFrustum(const TMatrix4& clip_from_world) const override;
+  void DrawFaceIds(const std::vector<std::uint32_t>& faces, std::uint32_t first_id) override;
+  void DrawFaces(const std::vector<std::uint32_t>& faces) override;
+  std::size_t FaceCount() const override { return data_ ? data_->FaceCount() : 0; }
   void PlacementChanged(TObject* sender);
 
   TOGLModel& q_;

@@ -24,7 +24,25 @@ std::optional<TOGLModelHit> TOGLModelPrivate::FaceThroughPixel(const TFrameCamer
   camera.view_far = frame.view_far;
   camera.width = frame.width;
   camera.height = frame.height;
+  camera.orthographic = frame.orthographic;
+  camera.ortho_half_height = frame.ortho_half_height;
   const std::optional<TOGLRay> ray = RayThroughPixel(camera, column, row);
   if (!ray) return std::nullopt;
   return q_.FaceAt(*ray);
+}
+
+std::vector<std::uint32_t> TOGLModelPrivate::FacesInFrustum(const TMatrix4& clip_from_world) const {
+  if (!data_) return {};
+  if (!bvh_) bvh_ = std::make_unique<TModelBvh>(*data_);
+  return bvh_->FacesInFrustum(oglmatrix::Multiply(clip_from_world, ModelMatrix(Placement())));
+}
+
+void TOGLModelPrivate::DrawFaceIds(const std::vector<std::uint32_t>& faces, std::uint32_t first_id) {
+  if (data_) ::DrawFaceIds(*data_, Placement(), faces, first_id);
+}
+
+void TOGLModelPrivate::DrawFaces(const std::vector<std::uint32_t>& faces) {
+  if (!data_ || faces.empty()) return;
+  if (!drawing_) drawing_ = std::make_unique<TModelDrawing>(*data_, draw_path_);
+  drawing_->DrawFaces(Placement(), faces);
 }

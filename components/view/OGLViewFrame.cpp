@@ -146,15 +146,19 @@ void TOGLView::RenderFrame() {
     SetDefaultMaterial();
     SetDefaultColor();
     EnableIf(GL_LIGHTING, lighting_);
-    // Models are picked by FaceAt, not in selection frames or ID pictures; a frame without
-    // them makes the calls it always made.
+    // Models are picked by FaceAt, not in selection frames; an ID picture
+    // has the faces in its rectangle, each in its ID's colour. A frame
+    // without them makes the calls it always made.
     if (!d_->pick && !d_->id_region && !d_->models.empty()) {
       d_->DrawModels();
       SetDefaultColor();
+    } else if (d_->id_region && d_->id_face_count > 0) {
+      d_->DrawFaceIds();
     }
     d_->BeginNames(d_->id_region ? TNamePass::Ids : TNamePass::Plain);
     on_paint_(this);
     if (!d_->pick && !d_->id_region && d_->HasHighlight()) d_->DrawHighlight();
+    if (!d_->pick && !d_->id_region && !d_->highlighted_faces.empty()) d_->DrawFaceHighlight();
   }
   if (d_->pick) {
     selection.End();

@@ -16,6 +16,7 @@ void TOGLViewPrivate::RemoveModel(TViewModelHook& model) {
   const auto at = std::find(models.begin(), models.end(), &model);
   if (at == models.end()) return;
   models.erase(at);
+  highlighted_faces.erase(&model);
   // Its buffers go with the context current where there is one.
   if (q.HasContext() && !in_frame) {
     const TBoundFrame bound(*this);

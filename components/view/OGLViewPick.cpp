@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "components/OGLView.h"
+#include "components/view/OGLMatrix.h"
 #include "components/view/OGLViewPrivate.h"
 
 namespace {
@@ -21,54 +22,12 @@ namespace {
 constexpr std::size_t kSelectionSize = 4096;
 constexpr std::size_t kMostSelectionSize = std::size_t{1} << 24;
 
-using TMatrix = std::array<double, 16>;  // column-major, as GL keeps matrices
-
-TMatrix Identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
-
-TMatrix Multiply(const TMatrix& a, const TMatrix& b) {
-  TMatrix m{};
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r)
-      for (int k = 0; k < 4; ++k) m[c * 4 + r] += a[k * 4 + r] * b[c * 4 + k];
-  return m;
-}
-
-// glRotatef's matrix about a unit axis.
-TMatrix Rotation(double degrees, double x, double y, double z) {
-  const double a = degrees * M_PI / 180.0;
-  const double c = std::cos(a);
-  const double s = std::sin(a);
-  const double t = 1 - c;
-  return {t * x * x + c,
-          t * x * y + s * z,
-          t * x * z - s * y,
-          0,
-          t * x * y - s * z,
-          t * y * y + c,
-          t * y * z + s * x,
-          0,
-          t * x * z + s * y,
-          t * y * z - s * x,
-          t * z * z + c,
-          0,
-          0,
-          0,
-          0,
-          1};
-}
-
-// gluPerspective's matrix.
-TMatrix Perspective(double fovy, double aspect, double near, double far) {
-  const double f = 1.0 / std::tan(fovy * M_PI / 360.0);
-  return {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (far + near) / (near - far), -1, 0, 0, 2 * far * near / (near - far),
-          0};
-}
-
-// glOrtho's matrix.
-TMatrix Ortho(double left, double right, double bottom, double top, double near, double far) {
-  return {2 / (right - left), 0, 0, 0, 0, 2 / (top - bottom), 0, 0, 0, 0, -2 / (far - near), 0,
-          -(right + left) / (right - left), -(top + bottom) / (top - bottom), -(far + near) / (far - near), 1};
-}
+using TMatrix = TMatrix4;
+using oglmatrix::Identity;
+using oglmatrix::Multiply;
+using oglmatrix::Ortho;
+using oglmatrix::Perspective;
+using oglmatrix::Rotation;
 
 // The projection ApplyCamera loads before its rotations.
 TMatrix Projection(const TFrameCamera& frame) {

@@ -17,6 +17,7 @@
 
 #include "components/OGLNavigationMath.h"
 #include "components/OGLView.h"
+#include "components/view/OGLMatrix.h"
 #include "platform/gl/Surface.h"
 
 struct TFrustum;
@@ -204,7 +205,13 @@ class TOGLViewPrivate {
   /// The ID picture's colours: stack_of_id[i - 1] has colour i.
   std::vector<std::vector<std::uint32_t>> stack_of_id;
   std::map<std::vector<std::uint32_t>, std::uint32_t> id_of;
-  bool ids_overflowed = false;        ///< more stacks than 24 bits of colour tell apart
+  bool ids_overflowed = false;  ///< more stacks than 24 bits of colour tell apart
+  /// The device pixels of a rectangle of logical pixels (those whose centres
+  /// it holds), GL's rows; none when it holds no pixel.
+  struct TDeviceRegion {
+    int column = 0, row = 0, width = 0, height = 0;
+  };
+  static std::optional<TDeviceRegion> DeviceRegion(const TFrameCamera& frame, int x, int y, int width, int height);
   std::size_t name_stack_limit = 64;  ///< GL's name stack depth, read at the first ID or highlight run
   std::vector<std::vector<std::uint32_t>> highlighted;  ///< sorted, the selected stacks
   std::optional<std::vector<std::uint32_t>> hovered;
@@ -236,6 +243,26 @@ class TOGLViewPrivate {
   /// colour, which is the current stack's ID, with nothing that mixes colours.
   void FlatIdState();
   TOGLNavigation* navigation = nullptr;
+
+  // --- Faces (OGLViewFaces.cpp): model faces in rectangles and their highlight.
+  struct TModelFaces {
+    TViewModelHook* model = nullptr;
+    std::vector<std::uint32_t> faces;  ///< ascending
+  };
+  /// World coordinates to the clip coordinates of `region` of the picture `frame` draws.
+  static TMatrix4 ClipFromWorld(const TFrameCamera& frame, const TDeviceRegion& region);
+  /// The faces of each shown model whose triangles meet `region`'s frustum; models without any left out.
+  std::vector<TModelFaces> FacesInRegion(const TFrameCamera& frame, const TDeviceRegion& region) const;
+  /// The faces the next ID frame draws, IDs 1 to id_face_count in this order;
+  /// the named stacks' IDs come after them.
+  std::vector<TModelFaces> id_faces;
+  std::uint32_t id_face_count = 0;
+  /// In the ID frame: the faces of id_faces in their IDs' colours.
+  void DrawFaceIds();
+  /// Each model's highlighted faces; a model that leaves takes its own out.
+  std::map<TViewModelHook*, std::vector<std::uint32_t>> highlighted_faces;
+  /// After a frame's paint code: the highlighted faces again in SelectionColor.
+  void DrawFaceHighlight();
 
   // --- Camera moves: a glide that wants one pose per frame (OGLViewAnimation.cpp)
   /// While set, the animation's frames run (as while animating) and each frame

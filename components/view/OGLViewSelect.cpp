@@ -122,8 +122,9 @@ void TOGLViewPrivate::NamesChanged() {
         const auto found = id_of.find(key);
         if (found != id_of.end()) {
           id = found->second;
-        } else if (stack_of_id.size() < kMostIds) {
-          id = static_cast<std::uint32_t>(stack_of_id.size() + 1);
+        } else if (id_face_count + stack_of_id.size() < kMostIds) {
+          // After the faces': one ID space, so each hides the other.
+          id = static_cast<std::uint32_t>(id_face_count + stack_of_id.size() + 1);
           stack_of_id.push_back(key);
           id_of.emplace(std::move(key), id);
         } else {
@@ -315,8 +316,9 @@ std::optional<std::vector<std::uint32_t>> TOGLViewPrivate::IdPicture(const TFram
   id_done = false;
   id_exact = false;
   q.RenderFrame();
-  // Paint code that calls glLoadName itself drew every stack as no object.
-  if (!id_done || !id_exact || !names_through_view || ids_overflowed) return std::nullopt;
+  // Paint code that calls glLoadName itself drew every stack as no object:
+  // its callers read the stacks only where names_through_view.
+  if (!id_done || !id_exact || ids_overflowed) return std::nullopt;
   const std::size_t count = id_depth.size();
   std::vector<std::uint32_t> ids(count);
   for (std::size_t i = 0; i < count; ++i)
@@ -327,21 +329,30 @@ std::optional<std::vector<std::uint32_t>> TOGLViewPrivate::IdPicture(const TFram
 
 // --- Objects in a rectangle
 
+std::optional<TOGLViewPrivate::TDeviceRegion> TOGLViewPrivate::DeviceRegion(const TFrameCamera& frame, int x, int y,
+                                                                            int width, int height) {
+  // In doubles: any int a program passes stays in range.
+  const auto [c0, c1] = DeviceSpan(x, static_cast<int>(std::clamp(double(x) + width, -1e9, 1e9)), frame.ratio,
+                                   frame.width);
+  const auto [t0, t1] = DeviceSpan(y, static_cast<int>(std::clamp(double(y) + height, -1e9, 1e9)), frame.ratio,
+                                   frame.height);
+  if (c1 <= c0 || t1 <= t0) return std::nullopt;
+  return TDeviceRegion{c0, frame.height - t1, c1 - c0, t1 - t0};  // GL counts rows from the bottom
+}
+
 std::vector<std::vector<std::uint32_t>> TOGLView::ObjectsIn(int x, int y, int width, int height, TSelectionArea area) {
   if (d_->RefusedInFrame("ObjectsIn")) return {};
   if (IsDesigning() || !HasContext() || !camera_ || width <= 0 || height <= 0) return {};
   d_->PrepareScene();
   if (!HasContext()) return {};
   const TFrameCamera frame = d_->frame_camera.valid ? d_->frame_camera : d_->CameraNow();
-  // In doubles: any int a program passes stays in range.
-  const auto [c0, c1] = DeviceSpan(x, static_cast<int>(std::clamp(double(x) + width, -1e9, 1e9)), frame.ratio,
-                                   frame.width);
-  const auto [t0, t1] = DeviceSpan(y, static_cast<int>(std::clamp(double(y) + height, -1e9, 1e9)), frame.ratio,
-                                   frame.height);
-  if (c1 <= c0 || t1 <= t0) return {};
-  const int columns = c1 - c0;
-  const int rows = t1 - t0;
-  const int row0 = frame.height - t1;  // GL counts rows from the bottom
+  const std::optional<TOGLViewPrivate::TDeviceRegion> region = TOGLViewPrivate::DeviceRegion(frame, x, y, width,
+                                                                                             height);
+  if (!region) return {};
+  const int c0 = region->column;
+  const int row0 = region->row;
+  const int columns = region->width;
+  const int rows = region->height;
 
   std::vector<std::vector<std::uint32_t>> found;
   std::set<std::vector<std::uint32_t>> seen;
@@ -353,12 +364,30 @@ std::vector<std::vector<std::uint32_t>> TOGLView::ObjectsIn(int x, int y, int wi
   }
 
   if (d_->names_through_view) {
-    if (const auto ids = d_->IdPicture(frame, c0, row0, columns, rows)) {
+    // The models' faces in the rectangle hide the stacks behind them.
+    struct TFaceIds {
+      TOGLViewPrivate& d;
+      ~TFaceIds() {
+        d.id_faces.clear();
+        d.id_face_count = 0;
+      }
+    } face_ids{*d_};
+    std::size_t face_count = 0;
+    if (!d_->models.empty()) {
+      d_->id_faces = d_->FacesInRegion(frame, *region);
+      for (const TOGLViewPrivate::TModelFaces& m : d_->id_faces) face_count += m.faces.size();
+    }
+    // More faces than IDs: the named objects alone, as before there were models.
+    if (face_count >= kMostIds) d_->id_faces.clear();
+    d_->id_face_count = face_count >= kMostIds ? 0 : static_cast<std::uint32_t>(face_count);
+    const auto ids = d_->IdPicture(frame, c0, row0, columns, rows);
+    if (ids && d_->names_through_view) {
+      const std::uint32_t faces = d_->id_face_count;
       // Rows from the bottom in the picture; the order first met from the top left.
       for (int r = rows - 1; r >= 0; --r)
         for (int c = 0; c < columns; ++c) {
           const std::uint32_t id = (*ids)[static_cast<std::size_t>(r) * columns + c];
-          if (id != 0 && id <= d_->stack_of_id.size()) AddOnce(found, seen, d_->stack_of_id[id - 1]);
+          if (id > faces && id - faces <= d_->stack_of_id.size()) AddOnce(found, seen, d_->stack_of_id[id - faces - 1]);
         }
       return found;
     }

@@ -130,6 +130,8 @@ bool OGLViewWidget::removeModel(int id) {
   d_->models.erase(at);
   gone.reset();
   d_->UpdateModelsSphere();
+  // Its faces leave the selection with it.
+  if (d_->selection.faces.remove(id) > 0) d_->Guarded([this] { emit selectionChanged(); });
   return true;
 }
 
@@ -138,6 +140,10 @@ void OGLViewWidget::clearModels() {
   gone.swap(d_->models);
   gone.clear();
   d_->UpdateModelsSphere();
+  if (!d_->selection.faces.isEmpty()) {
+    d_->selection.faces.clear();
+    d_->Guarded([this] { emit selectionChanged(); });
+  }
 }
 
 int OGLViewWidget::modelCount() const { return static_cast<int>(d_->models.size()); }

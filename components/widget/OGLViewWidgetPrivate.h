@@ -123,8 +123,12 @@ class OGLViewWidgetPrivate {
   void ScheduleHover();
   // After a swapped frame: a camera that moved under the resting cursor picks again.
   void HoverAfterFrame();
-  // The selection as `next` has it; false when the widget went in selectionChanged().
-  bool Select(QList<QList<quint32>> next);
+  // The selection as `next` and `faces` have it; false when the widget went in selectionChanged().
+  bool Select(QList<QList<quint32>> next, QMap<int, QList<int>> faces);
+  // The widget's id of the model the view names; -1 for a model of the program's own.
+  int ModelId(const TOGLModel* model) const;
+  // The face the picture shows at `at` (model id, face), if a face is what it shows there.
+  std::optional<std::pair<int, int>> VisibleFaceAt(QPoint at);
   void ShowHighlight();
 
   // The widget's end (OGLViewWidgetScene.cpp): at once, or, when the widget is

@@ -131,6 +131,8 @@ constexpr std::array kProperties = {
                                                                                                P::Setting,
                                                                                                "RubberBandSelection",
                                                                                                S::None),
+    Entry<&W::faceSelection, &W::setFaceSelection, &W::faceSelectionChanged>("faceSelection", P::Setting,
+                                                                             "FaceSelection", S::None),
     Entry<&W::selectionColor, &W::setSelectionColor, &W::selectionColorChanged>("selectionColor", P::Setting,
                                                                                 "SelectionColor", S::View),
     Entry<&W::hoverColor, &W::setHoverColor, &W::hoverColorChanged>("hoverColor", P::Setting, "HoverColor", S::View),

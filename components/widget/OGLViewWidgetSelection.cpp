@@ -33,6 +33,22 @@ QList<QList<quint32>> Tidied(const QList<QList<quint32>>& objects, OGLViewWidget
   return tidy;
 }
 
+// Each list ascending, without duplicates or faces beyond its model's; no empty list.
+QMap<int, QList<int>> TidiedFaces(const QMap<int, QList<int>>& faces, const OGLViewWidget& widget) {
+  QMap<int, QList<int>> tidy;
+  for (auto at = faces.begin(); at != faces.end(); ++at) {
+    const TOGLModel* model = widget.model(at.key());
+    if (!model) continue;
+    QList<int> list;
+    for (const int f : at.value())
+      if (f >= 0 && f < model->FaceCount()) list.append(f);
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    if (!list.isEmpty()) tidy.insert(at.key(), list);
+  }
+  return tidy;
+}
+
 }  // namespace
 
 // --- Properties
@@ -42,7 +58,7 @@ void OGLViewWidget::setSelectionMode(SelectionMode value) {
   if (value != NoSelection && value != SingleSelection && value != ExtendedSelection) return;
   if (value == d_->selection.mode) return;
   d_->selection.mode = value;
-  if (!d_->Select(d_->selection.selected)) return;
+  if (!d_->Select(d_->selection.selected, d_->selection.faces)) return;
   d_->announcer.Announce(TViewPart::Setting, "SelectionMode");
 }
 
@@ -72,6 +88,13 @@ void OGLViewWidget::setRubberBandSelection(bool value) {
   d_->announcer.Announce(TViewPart::Setting, "RubberBandSelection");
 }
 
+bool OGLViewWidget::faceSelection() const { return d_->selection.face_selection; }
+void OGLViewWidget::setFaceSelection(bool value) {
+  if (value == d_->selection.face_selection) return;
+  d_->selection.face_selection = value;
+  d_->announcer.Announce(TViewPart::Setting, "FaceSelection");
+}
+
 QColor OGLViewWidget::selectionColor() const { return AsQColor(d_->view->SelectionColor()); }
 void OGLViewWidget::setSelectionColor(const QColor& value) {
   if (value.isValid()) d_->view->SetSelectionColor(AsTColor(value));
@@ -84,15 +107,63 @@ void OGLViewWidget::setHoverColor(const QColor& value) {
 // --- The selection
 
 QList<QList<quint32>> OGLViewWidget::selectedObjects() const { return d_->selection.selected; }
-void OGLViewWidget::setSelectedObjects(const QList<QList<quint32>>& objects) { d_->Select(objects); }
-void OGLViewWidget::clearSelection() { d_->Select({}); }
+void OGLViewWidget::setSelectedObjects(const QList<QList<quint32>>& objects) {
+  d_->Select(objects, d_->selection.faces);
+}
+void OGLViewWidget::clearSelection() { d_->Select({}, {}); }
 
-bool OGLViewWidgetPrivate::Select(QList<QList<quint32>> next) {
+QList<int> OGLViewWidget::selectedFaces(int model) const { return d_->selection.faces.value(model); }
+QMap<int, QList<int>> OGLViewWidget::selectedFaces() const { return d_->selection.faces; }
+
+void OGLViewWidget::setSelectedFaces(int model, const QList<int>& faces) {
+  if (!this->model(model)) return;
+  QMap<int, QList<int>> next = d_->selection.faces;
+  next.insert(model, faces);
+  QList<QList<quint32>> objects = d_->selection.selected;
+  if (d_->selection.mode == SingleSelection) {
+    next = TidiedFaces({{model, faces}}, *this);
+    // The one thing selected: this face, when there is one.
+    if (!next.isEmpty()) objects.clear();
+  }
+  d_->Select(objects, next);
+}
+
+bool OGLViewWidgetPrivate::Select(QList<QList<quint32>> next, QMap<int, QList<int>> faces) {
   next = Tidied(next, selection.mode);
-  if (next == selection.selected) return true;
+  faces = TidiedFaces(faces, widget);
+  if (selection.mode == OGLViewWidget::SingleSelection) {
+    // One object or one face: the object first, else the lowest face of the first model.
+    if (!next.isEmpty()) faces.clear();
+    if (!faces.isEmpty()) faces = {{faces.firstKey(), {faces.first().first()}}};
+  }
+  if (next == selection.selected && faces == selection.faces) return true;
   selection.selected = std::move(next);
+  selection.faces = std::move(faces);
   ShowHighlight();
   return Guarded([&] { emit widget.selectionChanged(); });
+}
+
+int OGLViewWidgetPrivate::ModelId(const TOGLModel* model) const {
+  for (const TWidgetModel& m : models)
+    if (m.model.get() == model) return m.id;
+  return -1;
+}
+
+QMap<int, QList<int>> OGLViewWidget::facesIn(const QRect& rect, SelectionArea area) {
+  if (d_->designing || rect.isEmpty()) return {};
+  const TSelectionArea in = area == AllObjects ? TSelectionArea::All : TSelectionArea::Visible;
+  QMap<int, QList<int>> found;
+  for (const TOGLViewFaces& m : d_->view->FacesIn(rect.x(), rect.y(), rect.width(), rect.height(), in)) {
+    const int id = d_->ModelId(m.model);
+    if (id > 0) found.insert(id, QList<int>(m.faces.begin(), m.faces.end()));
+  }
+  return found;
+}
+
+std::optional<std::pair<int, int>> OGLViewWidgetPrivate::VisibleFaceAt(QPoint at) {
+  const QMap<int, QList<int>> faces = widget.facesIn(QRect(at, QSize(1, 1)));
+  if (faces.isEmpty()) return std::nullopt;
+  return std::pair{faces.firstKey(), faces.first().first()};
 }
 
 void OGLViewWidgetPrivate::ShowHighlight() {
@@ -102,6 +173,10 @@ void OGLViewWidgetPrivate::ShowHighlight() {
   std::optional<std::vector<std::uint32_t>> hovered;
   if (selection.hover_picking && !selection.hovered.isEmpty()) hovered = AsVector(selection.hovered);
   view->SetHighlighted(std::move(selected), std::move(hovered));
+  for (const TWidgetModel& m : models) {
+    const QList<int> faces = selection.faces.value(m.id);
+    view->SetHighlightedFaces(m.model.get(), std::vector<int>(faces.begin(), faces.end()));
+  }
 }
 
 QList<QList<quint32>> OGLViewWidget::objectsIn(const QRect& rect, SelectionArea area) {
@@ -199,7 +274,8 @@ bool OGLViewWidgetPrivate::SelectionRelease(const QMouseEvent& event) {
     ClickIfNotDragged(event);
     return true;
   }
-  Select(widget.objectsIn(rect, OGLViewWidget::VisibleObjects));
+  Select(widget.objectsIn(rect, OGLViewWidget::VisibleObjects),
+         s.face_selection ? widget.facesIn(rect, OGLViewWidget::VisibleObjects) : QMap<int, QList<int>>());
   return true;
 }
 
@@ -216,18 +292,36 @@ void OGLViewWidgetPrivate::ClickIfNotDragged(const QMouseEvent& event) {
   const Qt::KeyboardModifiers modifiers = event.modifiers();
   if (s.mode != OGLViewWidget::NoSelection) {
     QList<QList<quint32>> next = s.selected;
+    QMap<int, QList<int>> faces = s.faces;
     const bool ctrl = modifiers & Qt::ControlModifier;
     const bool shift = modifiers & Qt::ShiftModifier;
-    if (names.isEmpty()) {
-      if (!ctrl && !shift) next.clear();
+    const bool extend = (ctrl || shift) && s.mode == OGLViewWidget::ExtendedSelection;
+    // What the picture shows there: a model's face in front of any named object wins.
+    const std::optional<std::pair<int, int>> face = s.face_selection ? VisibleFaceAt(at) : std::nullopt;
+    if (face) {
+      QList<int>& of_model = faces[face->first];
+      if (ctrl && of_model.contains(face->second)) {
+        of_model.removeAll(face->second);
+      } else if (extend) {
+        of_model.append(face->second);
+      } else {
+        next.clear();
+        faces = {{face->first, {face->second}}};
+      }
+    } else if (names.isEmpty()) {
+      if (!ctrl && !shift) {
+        next.clear();
+        faces.clear();
+      }
     } else if (ctrl && next.contains(names)) {
       next.removeAll(names);
-    } else if ((ctrl || shift) && s.mode == OGLViewWidget::ExtendedSelection) {
+    } else if (extend) {
       next.append(names);
     } else {
       next = {names};
+      faces.clear();
     }
-    if (!Select(std::move(next))) return;
+    if (!Select(std::move(next), std::move(faces))) return;
   }
   Guarded([&] { emit widget.objectClicked(names, point, modifiers); });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QPoint>
 #include <QRubberBand>
 #include <QTimer>
@@ -17,6 +18,9 @@ struct TWidgetSelection {
   bool hover_picking = false;
   bool rubber_band = false;
   QList<QList<quint32>> selected;
+  bool face_selection = false;
+  // The selected faces by the widget's model id, each list ascending, none empty.
+  QMap<int, QList<int>> faces;
 
   // The left press under way: where, whether it has gone beyond the drag
   // distance, whether it draws a rubber band.

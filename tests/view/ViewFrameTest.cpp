@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "components/view/OGLMatrix.h"
 #include "tests/view/ViewFixture.h"
 
 namespace {
@@ -186,44 +187,11 @@ TEST_F(ViewFrames, ViewportCoversTheViewInDevicePixels) {
 
 // --- GL state inside OnPaint
 
-using Mat4 = std::array<double, 16>;  // column-major, as GL keeps it
-
-Mat4 Mul(const Mat4& a, const Mat4& b) {
-  Mat4 r{};
-  for (int c = 0; c < 4; ++c) {
-    for (int row = 0; row < 4; ++row) {
-      double s = 0;
-      for (int k = 0; k < 4; ++k) s += a[k * 4 + row] * b[c * 4 + k];
-      r[c * 4 + row] = s;
-    }
-  }
-  return r;
-}
-
-Mat4 Rotation(double degrees, double x, double y, double z) {
-  const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a), t = 1 - c;
-  return {t * x * x + c,
-          t * x * y + s * z,
-          t * x * z - s * y,
-          0,
-          t * x * y - s * z,
-          t * y * y + c,
-          t * y * z + s * x,
-          0,
-          t * x * z + s * y,
-          t * y * z - s * x,
-          t * z * z + c,
-          0,
-          0,
-          0,
-          0,
-          1};
-}
-
-Mat4 Perspective(double fovy, double aspect, double n, double f) {
-  const double k = 1.0 / std::tan(fovy * M_PI / 360.0);
-  return {k / aspect, 0, 0, 0, 0, k, 0, 0, 0, 0, (f + n) / (n - f), -1, 0, 0, 2 * f * n / (n - f), 0};
-}
+// The library's own matrices: the probe checks them against GL's too.
+using Mat4 = TMatrix4;
+using oglmatrix::Perspective;
+using oglmatrix::Rotation;
+Mat4 Mul(const Mat4& a, const Mat4& b) { return oglmatrix::Multiply(a, b); }
 
 struct StateProbe {
   // Read while OnPaint runs.

@@ -24,6 +24,7 @@ const std::set<std::string> kLeftOutOfFiles = {
     "samples",       "swapInterval",     "animating",            // the widget's surface and pacing
     "navigation",    "navigationTarget",                         // the widget's input, not the scene
     "selectionMode", "hoverPicking",     "rubberBandSelection",  // the widget's input too
+    "faceSelection",
     "sceneCenter", "sceneRadius", "fitMargin", "zoomToCursor", "transitionDuration",  // the navigation's
     "canUndoView", "canRedoView",                                                     // its history, read only
     "pathPlaying", "showFrameRate",                  // the playback's state (the keyframes are kept)

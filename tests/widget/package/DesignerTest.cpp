@@ -108,6 +108,7 @@ TEST_F(DesignerForm, ThePropertyEditorListsEverySettingAndSavesWhatIsSetThere) {
                                 "selectionMode",
                                 "hoverPicking",
                                 "rubberBandSelection",
+                                "faceSelection",
                                 "selectionColor",
                                 "hoverColor",
                                 "sceneRadius",
