@@ -89,11 +89,25 @@ void TOGLView::RenderFrame() {
       if (pushed) glPopAttrib();
     }
   } id_attributes;
+  // Stencil marks left on by paint code that threw must not mark the next frame.
+  struct TStencilMarks {
+    TOGLViewPrivate& d;
+    ~TStencilMarks() {
+      if (!d.stencil_marks) return;
+      d.stencil_marks = false;
+      glDisable(GL_STENCIL_TEST);
+    }
+  } stencil_marks{*d_};
   if (d_->id_region) {
     d_->BeginIdPicture();
     id_attributes.pushed = true;
   } else if (!d_->pick) {
     glClear(GL_DEPTH_BUFFER_BIT);
+    // Only while something is highlighted: a plain frame makes the calls it always made.
+    if (d_->StencilMarksUsable()) {
+      d_->stencil_marks = true;
+      d_->BeginStencilMarks();
+    }
     const TRGB background = Rgb(background_color_);
     glClearColor(background[0], background[1], background[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -154,7 +168,11 @@ void TOGLView::RenderFrame() {
     }
     d_->BeginNames(d_->id_region ? TNamePass::Ids : TNamePass::Plain);
     on_paint_(this);
-    if (!d_->pick && !d_->id_region && d_->HasHighlight()) d_->DrawHighlight();
+    if (d_->stencil_marks) {
+      d_->FillStencilMarks();
+    } else if (!d_->pick && !d_->id_region && d_->HasHighlight()) {
+      d_->DrawHighlight();
+    }
   }
   if (d_->pick) {
     selection.End();

@@ -126,6 +126,8 @@ class OGLViewWidgetPrivate {
   // The selection as `next` has it; false when the widget went in selectionChanged().
   bool Select(QList<QList<quint32>> next);
   void ShowHighlight();
+  // The view's surface asks for a stencil for the highlight while selection or hover is on.
+  void AskHighlightStencil();
 
   // The widget's end (OGLViewWidgetScene.cpp): at once, or, when the widget is
   // deleted inside one of the view's events, once the view's code has
