@@ -301,27 +301,32 @@ void BM_HighlightAgainstFrame(benchmark::State& state) {
   state.counters["median_ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
 }
 
-void HoverCases(benchmark::internal::Benchmark* b) {
-  for (long triangles : {1000L, 1000000L, 10000000L})
+// Block pairs a size: enough for a median on a loaded machine, a few minutes
+// at ten million triangles (a block of 12 frames there takes some 20 s).
+void RegisterHoverAndHighlight() {
+  const std::pair<long, int> sizes[] = {{1000L, 41}, {1000000L, 9}, {10000000L, 3}};
+  for (const auto& [triangles, pairs] : sizes) {
     for (int motion : {kStillScene, kTurningCamera})
-      for (int pacing : {kPickEveryFrame, kPaced}) b->Args({triangles, motion, pacing});
+      for (int pacing : {kPickEveryFrame, kPaced})
+        benchmark::RegisterBenchmark("BM_HoverAgainstFrames", BM_HoverAgainstFrames)
+            ->Args({triangles, motion, pacing})
+            ->Iterations(pairs)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    for (int way : {kStencilMarks, kSecondRun})
+      benchmark::RegisterBenchmark("BM_HighlightAgainstFrame", BM_HighlightAgainstFrame)
+          ->Args({triangles, way})
+          ->Iterations(pairs * 4)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+  }
 }
-BENCHMARK(BM_HoverAgainstFrames)->Apply(HoverCases)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void HighlightCases(benchmark::internal::Benchmark* b) {
-  for (long triangles : {1000L, 1000000L, 10000000L})
-    for (int way : {kStencilMarks, kSecondRun}) b->Args({triangles, way});
-}
-BENCHMARK(BM_HighlightAgainstFrame)
-    ->Apply(HighlightCases)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  RegisterHoverAndHighlight();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   g_rig.reset();
