@@ -71,7 +71,12 @@ void TOGLView::PaintView() {
   d_->PrepareScene();
   d_->swapped = false;
   RenderFrame();
-  if (d_->swapped) d_->FrameSwapped();
+  if (!d_->swapped) return;
+  // Only the highlight's own repaint leaves the scene as the last frame showed it.
+  if (!d_->highlight_asked || d_->other_asked) ++d_->scene_frames;
+  d_->highlight_asked = false;
+  d_->other_asked = false;
+  d_->FrameSwapped();
 }
 
 void TOGLView::RenderFrame() {

@@ -224,6 +224,13 @@ class TOGLViewPrivate {
   /// marks, when the program asks for none itself (the request, not the stored setting).
   bool highlight_stencil = false;
   bool HasHighlight() const { return !highlighted.empty() || hovered.has_value(); }
+  /// Frames on screen drawn for more than a change of the highlight (the
+  /// program's repaint, a setting, an animation's frame, an expose): hover
+  /// picks again under a resting cursor when this grew since its last pick.
+  std::uint64_t scene_frames = 0;
+  bool highlight_invalidation = false;  ///< SetHighlighted's own repaint request under way
+  bool highlight_asked = false;         ///< since the last frame, the highlight asked for one
+  bool other_asked = false;             ///< and something else did
   /// The ID picture of a region (device pixels, GL rows): drawn into the back
   /// buffer inside a scissor, read, and that region's depth put back; nothing
   /// when the colours cannot tell the stacks apart or the paint code did not

@@ -193,7 +193,11 @@ void TOGLView::SetHighlighted(std::vector<std::vector<std::uint32_t>> selected,
   if (selected == d_->highlighted && hovered == d_->hovered) return;
   d_->highlighted = std::move(selected);
   d_->hovered = std::move(hovered);
-  if (HasContext()) InvalidateView();
+  if (!HasContext()) return;
+  d_->highlight_invalidation = true;
+  InvalidateView();
+  d_->highlight_invalidation = false;
+  d_->highlight_asked = true;
 }
 
 bool TOGLView::IsHighlighted(const std::vector<std::uint32_t>& names) const {

@@ -178,7 +178,9 @@ void OGLViewWidgetPrivate::ScheduleHover() {
     s.hover_timer.callOnTimeout(&widget, [this] {
       TWidgetSelection& h = selection;
       if (!h.hover_at || !h.hover_picking) return;
-      h.hover_frame = TOGLViewPrivate::Of(*view).frame_camera;
+      const TOGLViewPrivate& v = TOGLViewPrivate::Of(*view);
+      h.hover_frame = v.frame_camera;
+      h.hover_scene_frames = v.scene_frames;
       const std::int64_t start = h.hover_clock.nsecsElapsed();
       const QList<quint32> names = widget.objectAt(*h.hover_at);
       h.hover_pace.Picked(start, h.hover_clock.nsecsElapsed());
@@ -200,7 +202,8 @@ void OGLViewWidgetPrivate::ScheduleHover() {
 void OGLViewWidgetPrivate::HoverAfterFrame() {
   const TWidgetSelection& s = selection;
   if (!s.hover_picking || !s.hover_at) return;
-  if (SamePicture(TOGLViewPrivate::Of(*view).frame_camera, s.hover_frame)) return;
+  const TOGLViewPrivate& v = TOGLViewPrivate::Of(*view);
+  if (SamePicture(v.frame_camera, s.hover_frame) && v.scene_frames == s.hover_scene_frames) return;
   ScheduleHover();
 }
 

@@ -45,5 +45,7 @@ struct TWidgetSelection {
   // size): a frame drawn with another one picks again under the resting
   // cursor (a frame that only shows the highlight does not).
   TFrameCamera hover_frame;
+  // The view's scene_frames at the last hover pick: a frame drawn for more than the highlight picks again too.
+  std::uint64_t hover_scene_frames = 0;
   bool frames_watched = false;
 };

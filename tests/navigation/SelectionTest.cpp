@@ -41,6 +41,7 @@ class SceneWidget : public OGLViewWidget {
   // Names through the widget (so the view can draw each stack), or with glLoadName.
   bool names_through_view = true;
   int picking_runs = 0;  // the paint code's runs in GL's selection mode
+  bool red_drawn = true;
 
  protected:
   void drawScene() override {
@@ -49,6 +50,7 @@ class SceneWidget : public OGLViewWidget {
     if (mode == GL_SELECT) ++picking_runs;
     glDisable(GL_LIGHTING);
     for (const Quad& q : kQuads) {
+      if (q.name == 1 && !red_drawn) continue;
       Name(q.name);
       Draw(q);
     }
@@ -366,6 +368,28 @@ TEST_F(Selection, TheHoveredStackOnceSettledIsObjectAtThere) {
     const QList<quint32> shown = hovered.isEmpty() ? QList<quint32>{} : hovered.last()[0].value<QList<quint32>>();
     EXPECT_EQ(shown, widget->objectAt(c.at));
   }
+}
+
+TEST_F(Selection, TheProgramsRepaintPicksAgainUnderTheRestingCursorTheHighlightsDoesNot) {
+  widget->setHoverPicking(true);
+  QSignalSpy hovered(widget, &OGLViewWidget::objectHovered);
+  const QPoint red = At(-1.0f, 0.0f, -1.0f);
+  QMouseEvent move(QEvent::MouseMove, QPointF(red), QPointF(), QPointF(), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &move);
+  SettleUntil([&] { return hovered.size() == 1; });
+  ASSERT_EQ(hovered.size(), 1);
+  EXPECT_EQ(hovered[0][0].value<QList<quint32>>(), (QList<quint32>{1}));
+  const int picks = widget->picking_runs;
+  Settle();
+  EXPECT_EQ(widget->picking_runs, picks) << "the hovered one's highlight is no new scene";
+  // The scene changes under the cursor; the camera does not.
+  widget->red_drawn = false;
+  widget->update();
+  SettleUntil([&] { return hovered.size() == 2; });
+  ASSERT_EQ(hovered.size(), 2);
+  EXPECT_TRUE(hovered[1][0].value<QList<quint32>>().isEmpty());
+  EXPECT_EQ(widget->objectAt(red), QList<quint32>{});
 }
 
 // --- Highlight
