@@ -217,9 +217,9 @@ class TOGLViewPrivate {
   void FillStencilMarks();
   /// The mark of the stack now named: 1 selected, 2 hovered, 0 neither.
   std::uint8_t HighlightOfStack() const;
-  bool stencil_marks = false;        ///< this frame marks the stencil
-  std::uint8_t stencil_mark = 0;     ///< the reference set last
-  std::uint8_t marks_made = 0;       ///< bit 1: a stack marked 1, bit 2: marked 2
+  bool stencil_marks = false;     ///< this frame marks the stencil
+  std::uint8_t stencil_mark = 0;  ///< the reference set last
+  std::uint8_t marks_made = 0;    ///< bit 1: a stack marked 1, bit 2: marked 2
   /// Asked of the surface while selection or hover is on: a stencil for the
   /// marks, when the program asks for none itself (the request, not the stored setting).
   bool highlight_stencil = false;

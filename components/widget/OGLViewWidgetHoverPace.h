@@ -23,7 +23,9 @@ class THoverPace {
     return static_cast<int>(std::clamp<std::int64_t>(wait, least_ms, 60'000));
   }
   /// A pick ran from `start` to `end`.
-  void Picked(std::int64_t start, std::int64_t end) { ready_at_ = end + kRest * std::max<std::int64_t>(end - start, 0); }
+  void Picked(std::int64_t start, std::int64_t end) {
+    ready_at_ = end + kRest * std::max<std::int64_t>(end - start, 0);
+  }
 
  private:
   std::int64_t ready_at_ = 0;

@@ -92,8 +92,8 @@ void OGLViewWidget::setHoverColor(const QColor& value) {
 
 void OGLViewWidgetPrivate::AskHighlightStencil() {
   // For the next surface: one made already keeps what it has (the second run serves without a stencil).
-  TOGLViewPrivate::Of(*view).highlight_stencil =
-      selection.mode != OGLViewWidget::NoSelection || selection.hover_picking;
+  TOGLViewPrivate::Of(*view).highlight_stencil = selection.mode != OGLViewWidget::NoSelection ||
+                                                 selection.hover_picking;
 }
 
 // --- The selection

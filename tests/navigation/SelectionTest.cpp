@@ -374,8 +374,7 @@ TEST_F(Selection, TheProgramsRepaintPicksAgainUnderTheRestingCursorTheHighlights
   widget->setHoverPicking(true);
   QSignalSpy hovered(widget, &OGLViewWidget::objectHovered);
   const QPoint red = At(-1.0f, 0.0f, -1.0f);
-  QMouseEvent move(QEvent::MouseMove, QPointF(red), QPointF(), QPointF(), Qt::NoButton, Qt::NoButton,
-                   Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(red), QPointF(), QPointF(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(widget, &move);
   SettleUntil([&] { return hovered.size() == 1; });
   ASSERT_EQ(hovered.size(), 1);
@@ -464,8 +463,8 @@ class SelectionWithStencil : public Selection {
 
 TEST_F(SelectionWithStencil, TheHighlightShowsTheSameWithoutASecondRun) {
   GLint stencil = 0;
-  const QMetaObject::Connection read =
-      QObject::connect(widget, &OGLViewWidget::paintScene, [&] { glGetIntegerv(GL_STENCIL_BITS, &stencil); });
+  const QMetaObject::Connection read = QObject::connect(widget, &OGLViewWidget::paintScene,
+                                                        [&] { glGetIntegerv(GL_STENCIL_BITS, &stencil); });
   widget->grabFrame();
   QObject::disconnect(read);
   ASSERT_GE(stencil, 2) << "the surface has the stencil asked for";
