@@ -472,4 +472,27 @@ TEST_F(SelectionWithStencil, TheHighlightShowsTheSameWithoutASecondRun) {
   ExpectHighlight(1);
 }
 
+// A stencil the program asked for is its own to draw with: the marks keep out of it.
+class SelectionWithOwnStencil : public Selection {
+ protected:
+  void BeforeShow() override {
+    widget->setSelectionMode(OGLViewWidget::ExtendedSelection);
+    QSurfaceFormat format = widget->format();
+    format.setStencilBufferSize(8);
+    widget->setFormat(format);
+  }
+};
+
+TEST_F(SelectionWithOwnStencil, TheHighlightIsTheSecondRunAndTheStencilStaysThePaintCodes) {
+  GLint stencil_test = GL_TRUE;
+  const QMetaObject::Connection read = QObject::connect(widget, &OGLViewWidget::paintScene,
+                                                        [&] { stencil_test = glIsEnabled(GL_STENCIL_TEST); });
+  widget->setSelectedObjects({{2}});
+  widget->grabFrame();
+  QObject::disconnect(read);
+  EXPECT_EQ(stencil_test, GL_FALSE) << "no marks while the paint code draws";
+  widget->clearSelection();
+  ExpectHighlight(2);
+}
+
 }  // namespace
