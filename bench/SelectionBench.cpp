@@ -8,6 +8,13 @@
 // The scene: `triangles` triangles in min(triangles, 10000) named objects on
 // a grid, drawn from client vertex arrays, one glDrawArrays per object.
 //
+// Hover and highlight against plain frames (BM_HoverAgainstFrames,
+// BM_HighlightAgainstFrame): blocks of frames without and with the cursor
+// moving at every frame, the scene still or the camera turning at every
+// frame, a pick at every frame (as hover was) or paced as the widget paces
+// them (THoverPace); and a frame with a selected and a hovered object
+// against a plain one, by stencil marks or by the second run of the paint code.
+//
 // Run on an X server: tests/support/with-xvfb build/release/bench/selection_bench
 #include <benchmark/benchmark.h>
 
@@ -24,6 +31,8 @@
 
 #include "components/OGLCam.h"
 #include "components/OGLView.h"
+#include "components/view/OGLViewPrivate.h"
+#include "components/widget/OGLViewWidgetHoverPace.h"
 
 namespace {
 
@@ -103,6 +112,8 @@ struct Rig {
     camera.Position()->PutZ(8.0f);
     camera.SetViewFar(100.0f);
     view = new TOGLView(&host);
+    // The surface the widget makes while selection or hover is on: with a stencil for the highlight's marks.
+    TOGLViewPrivate::Of(*view).highlight_stencil = true;
     view->SetBounds(0, 0, kW, kH);
     view->SetSwapInterval(0);
     view->SetParent(&host);
@@ -182,10 +193,140 @@ void Cases(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_QueryAgainstFrame)->Apply(Cases)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// --- Hover and highlight against plain frames
+
+enum Motion : int { kStillScene, kTurningCamera };
+enum Pacing : int { kPickEveryFrame, kPaced };
+constexpr int kBlock = 12;  // frames a side: a paced pick rests several frames on large scenes
+
+std::int64_t Nanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+void BM_HoverAgainstFrames(benchmark::State& state) {
+  const long triangles = state.range(0);
+  const auto motion = static_cast<Motion>(state.range(1));
+  const auto pacing = static_cast<Pacing>(state.range(2));
+  Rig& rig = RigWith(triangles);
+  TOGLView& view = *rig.view;
+  rig.scene.names_through_view = true;
+  view.SetHighlighted({}, std::nullopt);
+  view.RenderFrame();
+  THoverPace pace;
+  int turn = 0;
+  // A small sway, the grid always in view.
+  const auto frame = [&] {
+    if (motion == kTurningCamera) rig.camera.Rotation()->PutY(static_cast<float>(5.0 * std::sin(0.2 * turn++)));
+    view.RenderFrame();
+    benchmark::DoNotOptimize(view.WorldPointAt(kW / 2, kH / 2));  // to the frame's end, as above
+  };
+  std::vector<double> costs;
+  long picks = 0;
+  long hover_frames = 0;
+  std::int64_t hovered_ns = 0;
+  for (auto _ : state) {
+    // Both blocks through the same camera poses.
+    const int first_turn = turn;
+    Clock::time_point t = Clock::now();
+    for (int i = 0; i < kBlock; ++i) frame();
+    turn = first_turn;
+    const double plain = Seconds(Clock::now() - t);
+    t = Clock::now();
+    // The pace's clock runs only while the cursor moves, as if the hover
+    // blocks followed each other: the plain block is no rest for it.
+    const std::int64_t resumed = Nanoseconds();
+    const auto hover_clock = [&] { return hovered_ns + (Nanoseconds() - resumed); };
+    for (int i = 0; i < kBlock; ++i) {
+      frame();
+      // The cursor moved since the last frame: the pick the widget's timer would run now.
+      const std::int64_t now = hover_clock();
+      if (pacing == kPickEveryFrame || pace.Ready(now)) {
+        benchmark::DoNotOptimize(view.ObjectAt(kW / 2 + (i % 7) * 3, kH / 2 + (i % 5) * 3));
+        pace.Picked(now, hover_clock());
+        ++picks;
+      }
+    }
+    hovered_ns = hover_clock();
+    const double hovering = Seconds(Clock::now() - t);
+    hover_frames += kBlock;
+    state.SetIterationTime(hovering);
+    costs.push_back(hovering / plain - 1.0);
+  }
+  rig.camera.Rotation()->PutY(0.0f);
+  std::sort(costs.begin(), costs.end());
+  // Hover's time over the frames' time without it.
+  state.counters["median_cost"] = costs.empty() ? 0.0 : costs[costs.size() / 2];
+  state.counters["picks_per_frame"] = hover_frames ? double(picks) / double(hover_frames) : 0.0;
+}
+
+enum HighlightWay : int { kStencilMarks, kSecondRun };
+
+void BM_HighlightAgainstFrame(benchmark::State& state) {
+  const long triangles = state.range(0);
+  const auto way = static_cast<HighlightWay>(state.range(1));
+  Rig& rig = RigWith(triangles);
+  TOGLView& view = *rig.view;
+  TOGLViewPrivate& d = TOGLViewPrivate::Of(view);
+  rig.scene.names_through_view = true;
+  view.SetHighlighted({}, std::nullopt);
+  view.RenderFrame();
+  const std::vector<std::uint32_t> centre = view.ObjectAt(kW / 2, kH / 2);
+  const std::vector<std::uint32_t> beside = view.ObjectAt(kW / 2 + 40, kH / 2);
+  // A stencil the program asked for is its own: the view keeps the second run.
+  // Said here in the private state, so that both ways draw on the same surface.
+  const int stencil_bits = d.stencil_bits;
+  if (way == kSecondRun) d.stencil_bits = 8;
+  if (way == kStencilMarks && view.SurfaceFormat().stencilBufferSize() < 2) {
+    state.SkipWithError("the surface has no stencil for the marks");
+    return;
+  }
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    view.SetHighlighted({}, std::nullopt);
+    Clock::time_point t = Clock::now();
+    view.RenderFrame();
+    benchmark::DoNotOptimize(view.WorldPointAt(kW / 2, kH / 2));
+    const double plain = Seconds(Clock::now() - t);
+    view.SetHighlighted({centre}, beside);
+    t = Clock::now();
+    view.RenderFrame();
+    benchmark::DoNotOptimize(view.WorldPointAt(kW / 2, kH / 2));
+    const double highlighted = Seconds(Clock::now() - t);
+    state.SetIterationTime(highlighted);
+    ratios.push_back(highlighted / plain);
+  }
+  d.stencil_bits = stencil_bits;
+  view.SetHighlighted({}, std::nullopt);
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["median_ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+}
+
+// Block pairs a size: enough for a median on a loaded machine, a few minutes
+// at ten million triangles (a block of 12 frames there takes some 20 s).
+void RegisterHoverAndHighlight() {
+  const std::pair<long, int> sizes[] = {{1000L, 41}, {1000000L, 9}, {10000000L, 3}};
+  for (const auto& [triangles, pairs] : sizes) {
+    for (int motion : {kStillScene, kTurningCamera})
+      for (int pacing : {kPickEveryFrame, kPaced})
+        benchmark::RegisterBenchmark("BM_HoverAgainstFrames", BM_HoverAgainstFrames)
+            ->Args({triangles, motion, pacing})
+            ->Iterations(pairs)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    for (int way : {kStencilMarks, kSecondRun})
+      benchmark::RegisterBenchmark("BM_HighlightAgainstFrame", BM_HighlightAgainstFrame)
+          ->Args({triangles, way})
+          ->Iterations(pairs * 4)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  RegisterHoverAndHighlight();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   g_rig.reset();

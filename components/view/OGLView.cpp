@@ -199,6 +199,7 @@ TViewPart TOGLViewPrivate::PartOf(const TObject* sender) const {
 }
 
 void TOGLView::InvalidateView() {
+  if (!d_->highlight_invalidation) d_->other_asked = true;
   Handle();
   Invalidate();
 }

@@ -23,6 +23,9 @@ void TOGLView::SetSwapInterval(int value) { d_->swap_interval = value > 0 ? valu
 void TOGLViewPrivate::AddSurfaceRequest(TPixelFormat& format, const TGLSurface& window_surface) const {
   // A colour-index format has no multisampled variant.
   if (format.PixelType == PFD_TYPE_RGBA) format.Surface.setSamples(samples > 0 ? samples : -1);
+  // The highlight's stencil marks, when the program has no stencil of its own to draw with.
+  if (highlight_stencil && stencil_bits == 0 && format.PixelType == PFD_TYPE_RGBA)
+    format.Surface.setStencilBufferSize(8);
   // Where frames follow frame callbacks, the swap itself never waits.
   format.Surface.setSwapInterval(window_surface.FramesFollowCallbacks() ? 0 : swap_interval);
 }

@@ -71,7 +71,12 @@ void TOGLView::PaintView() {
   d_->PrepareScene();
   d_->swapped = false;
   RenderFrame();
-  if (d_->swapped) d_->FrameSwapped();
+  if (!d_->swapped) return;
+  // Only the highlight's own repaint leaves the scene as the last frame showed it.
+  if (!d_->highlight_asked || d_->other_asked) ++d_->scene_frames;
+  d_->highlight_asked = false;
+  d_->other_asked = false;
+  d_->FrameSwapped();
 }
 
 void TOGLView::RenderFrame() {
@@ -89,11 +94,25 @@ void TOGLView::RenderFrame() {
       if (pushed) glPopAttrib();
     }
   } id_attributes;
+  // Stencil marks left on by paint code that threw must not mark the next frame.
+  struct TStencilMarks {
+    TOGLViewPrivate& d;
+    ~TStencilMarks() {
+      if (!d.stencil_marks) return;
+      d.stencil_marks = false;
+      glDisable(GL_STENCIL_TEST);
+    }
+  } stencil_marks{*d_};
   if (d_->id_region) {
     d_->BeginIdPicture();
     id_attributes.pushed = true;
   } else if (!d_->pick) {
     glClear(GL_DEPTH_BUFFER_BIT);
+    // Only while something is highlighted: a plain frame makes the calls it always made.
+    if (d_->StencilMarksUsable()) {
+      d_->stencil_marks = true;
+      d_->BeginStencilMarks();
+    }
     const TRGB background = Rgb(background_color_);
     glClearColor(background[0], background[1], background[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -157,7 +176,11 @@ void TOGLView::RenderFrame() {
     }
     d_->BeginNames(d_->id_region ? TNamePass::Ids : TNamePass::Plain);
     on_paint_(this);
-    if (!d_->pick && !d_->id_region && d_->HasHighlight()) d_->DrawHighlight();
+    if (d_->stencil_marks) {
+      d_->FillStencilMarks();
+    } else if (!d_->pick && !d_->id_region && d_->HasHighlight()) {
+      d_->DrawHighlight();
+    }
     if (!d_->pick && !d_->id_region && !d_->highlighted_faces.empty()) d_->DrawFaceHighlight();
   }
   if (d_->pick) {

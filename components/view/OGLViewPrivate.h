@@ -223,7 +223,35 @@ class TOGLViewPrivate {
   void NamesChanged();
   /// After a frame's paint code: draws the highlighted stacks again in their colours.
   void DrawHighlight();
+  /// The highlight by stencil marks (OGLViewHighlight.cpp): while the frame's
+  /// paint code runs, each stack's fragments leave its mark (1 selected, 2
+  /// hovered, 0 neither) in the stencil, and one quad a colour fills the
+  /// marked pixels after it, instead of a second run of the paint code.
+  /// Whether this frame marks: something highlighted, a stencil of 2 bits at
+  /// least that the program did not ask for (one it asked for is its own).
+  bool StencilMarksUsable() const;
+  /// At the frame's start, with the depth clear: the stencil cleared, marking on.
+  void BeginStencilMarks();
+  /// The mark of the stack now on `name_stack`, set as the stencil's reference.
+  void MarkStack();
+  /// After the paint code: the marked pixels filled, marking off.
+  void FillStencilMarks();
+  /// The mark of the stack now named: 1 selected, 2 hovered, 0 neither.
+  std::uint8_t HighlightOfStack() const;
+  bool stencil_marks = false;     ///< this frame marks the stencil
+  std::uint8_t stencil_mark = 0;  ///< the reference set last
+  std::uint8_t marks_made = 0;    ///< bit 1: a stack marked 1, bit 2: marked 2
+  /// Asked of the surface while selection or hover is on: a stencil for the
+  /// marks, when the program asks for none itself (the request, not the stored setting).
+  bool highlight_stencil = false;
   bool HasHighlight() const { return !highlighted.empty() || hovered.has_value(); }
+  /// Frames on screen drawn for more than a change of the highlight (the
+  /// program's repaint, a setting, an animation's frame, an expose): hover
+  /// picks again under a resting cursor when this grew since its last pick.
+  std::uint64_t scene_frames = 0;
+  bool highlight_invalidation = false;  ///< SetHighlighted's own repaint request under way
+  bool highlight_asked = false;         ///< since the last frame, the highlight asked for one
+  bool other_asked = false;             ///< and something else did
   /// The ID picture of a region (device pixels, GL rows): drawn into the back
   /// buffer inside a scissor, read, and that region's depth put back; nothing
   /// when the colours cannot tell the stacks apart or the paint code did not

@@ -110,11 +110,20 @@ void TOGLViewPrivate::BeginNames(TNamePass pass) {
     ids_overflowed = false;
   }
   if (pass != TNamePass::Plain) NamesChanged();
+  if (pass == TNamePass::Plain && stencil_marks) {
+    // Unnamed drawing (the paint code's before its first name) marks nothing.
+    stencil_mark = 0;
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  }
 }
 
 void TOGLViewPrivate::NamesChanged() {
   switch (name_pass) {
-    case TNamePass::Plain: return;
+    case TNamePass::Plain:
+      if (stencil_marks) MarkStack();
+      return;
     case TNamePass::Ids: {
       std::vector<std::uint32_t> key = Visible(name_stack);
       std::uint32_t id = 0;
@@ -185,7 +194,11 @@ void TOGLView::SetHighlighted(std::vector<std::vector<std::uint32_t>> selected,
   if (selected == d_->highlighted && hovered == d_->hovered) return;
   d_->highlighted = std::move(selected);
   d_->hovered = std::move(hovered);
-  if (HasContext()) InvalidateView();
+  if (!HasContext()) return;
+  d_->highlight_invalidation = true;
+  InvalidateView();
+  d_->highlight_invalidation = false;
+  d_->highlight_asked = true;
 }
 
 bool TOGLView::IsHighlighted(const std::vector<std::uint32_t>& names) const {

@@ -130,6 +130,8 @@ class OGLViewWidgetPrivate {
   // The face the picture shows at `at` (model id, face), if a face is what it shows there.
   std::optional<std::pair<int, int>> VisibleFaceAt(QPoint at);
   void ShowHighlight();
+  // The view's surface asks for a stencil for the highlight while selection or hover is on.
+  void AskHighlightStencil();
 
   // The widget's end (OGLViewWidgetScene.cpp): at once, or, when the widget is
   // deleted inside one of the view's events, once the view's code has

@@ -49,6 +49,13 @@ QMap<int, QList<int>> TidiedFaces(const QMap<int, QList<int>>& faces, const OGLV
   return tidy;
 }
 
+// Whether a pick in `a` answers as one in `b`: the same camera, projection and size.
+bool SamePicture(const TFrameCamera& a, const TFrameCamera& b) {
+  return a.valid == b.valid && a.eye == b.eye && a.view_angle == b.view_angle && a.view_near == b.view_near &&
+         a.view_far == b.view_far && a.aspect == b.aspect && a.width == b.width && a.height == b.height &&
+         a.ratio == b.ratio && a.orthographic == b.orthographic && a.ortho_half_height == b.ortho_half_height;
+}
+
 }  // namespace
 
 // --- Properties
@@ -58,6 +65,7 @@ void OGLViewWidget::setSelectionMode(SelectionMode value) {
   if (value != NoSelection && value != SingleSelection && value != ExtendedSelection) return;
   if (value == d_->selection.mode) return;
   d_->selection.mode = value;
+  d_->AskHighlightStencil();
   if (!d_->Select(d_->selection.selected, d_->selection.faces)) return;
   d_->announcer.Announce(TViewPart::Setting, "SelectionMode");
 }
@@ -66,6 +74,7 @@ bool OGLViewWidget::hoverPicking() const { return d_->selection.hover_picking; }
 void OGLViewWidget::setHoverPicking(bool value) {
   if (value == d_->selection.hover_picking) return;
   d_->selection.hover_picking = value;
+  d_->AskHighlightStencil();
   if (value && !d_->selection.frames_watched) {
     d_->selection.frames_watched = true;
     connect(this, &OGLViewWidget::frameSwapped, this, [this] { d_->HoverAfterFrame(); });
@@ -102,6 +111,12 @@ void OGLViewWidget::setSelectionColor(const QColor& value) {
 QColor OGLViewWidget::hoverColor() const { return AsQColor(d_->view->HoverColor()); }
 void OGLViewWidget::setHoverColor(const QColor& value) {
   if (value.isValid()) d_->view->SetHoverColor(AsTColor(value));
+}
+
+void OGLViewWidgetPrivate::AskHighlightStencil() {
+  // For the next surface: one made already keeps what it has (the second run serves without a stencil).
+  TOGLViewPrivate::Of(*view).highlight_stencil = selection.mode != OGLViewWidget::NoSelection ||
+                                                 selection.hover_picking;
 }
 
 // --- The selection
@@ -234,13 +249,16 @@ void OGLViewWidgetPrivate::ScheduleHover() {
   if (!s.hover_timer_bound) {
     s.hover_timer_bound = true;
     s.hover_timer.setSingleShot(true);
+    s.hover_clock.start();
     s.hover_timer.callOnTimeout(&widget, [this] {
       TWidgetSelection& h = selection;
       if (!h.hover_at || !h.hover_picking) return;
-      h.hover_position = widget.cameraPosition();
-      h.hover_rotation = widget.cameraRotation();
-      h.hover_angle = widget.viewAngle();
+      const TOGLViewPrivate& v = TOGLViewPrivate::Of(*view);
+      h.hover_frame = v.frame_camera;
+      h.hover_scene_frames = v.scene_frames;
+      const std::int64_t start = h.hover_clock.nsecsElapsed();
       const QList<quint32> names = widget.objectAt(*h.hover_at);
+      h.hover_pace.Picked(start, h.hover_clock.nsecsElapsed());
       if (names == h.hovered) return;
       h.hovered = names;
       ShowHighlight();
@@ -248,18 +266,19 @@ void OGLViewWidgetPrivate::ScheduleHover() {
     });
   }
   if (s.hover_timer.isActive()) return;
-  // One pick per display refresh at most, however fast the mouse reports.
+  // One pick per display refresh at most, however fast the mouse reports,
+  // and none before the last one's cost has been rested (THoverPace).
   const QScreen* screen = widget.screen();
   const qreal hz = screen && screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
-  s.hover_timer.start(std::max(1, static_cast<int>(1000.0 / hz)));
+  const int refresh_ms = std::max(1, static_cast<int>(1000.0 / hz));
+  s.hover_timer.start(s.hover_pace.DelayMs(s.hover_clock.nsecsElapsed(), refresh_ms));
 }
 
 void OGLViewWidgetPrivate::HoverAfterFrame() {
   const TWidgetSelection& s = selection;
   if (!s.hover_picking || !s.hover_at) return;
-  if (widget.cameraPosition() == s.hover_position && widget.cameraRotation() == s.hover_rotation &&
-      widget.viewAngle() == s.hover_angle)
-    return;
+  const TOGLViewPrivate& v = TOGLViewPrivate::Of(*view);
+  if (SamePicture(v.frame_camera, s.hover_frame) && v.scene_frames == s.hover_scene_frames) return;
   ScheduleHover();
 }
 

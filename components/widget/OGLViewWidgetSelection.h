@@ -2,6 +2,7 @@
 // selected stacks, and the hover pick waiting for its turn.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QPoint>
@@ -12,6 +13,8 @@
 #include <optional>
 
 #include "components/OGLViewWidget.h"
+#include "components/view/OGLViewPrivate.h"
+#include "components/widget/OGLViewWidgetHoverPace.h"
 
 struct TWidgetSelection {
   OGLViewWidget::SelectionMode mode = OGLViewWidget::NoSelection;
@@ -35,13 +38,18 @@ struct TWidgetSelection {
   // display refresh, and not at all while nothing moves.
   QTimer hover_timer;
   bool hover_timer_bound = false;
+  // Each pick's cost holds the next one back (THoverPace), on this clock.
+  THoverPace hover_pace;
+  QElapsedTimer hover_clock;
   // Qt sends moves without a button only to a widget that tracks the mouse; set here, dropped with hover.
   bool tracking_set = false;
   std::optional<QPoint> hover_at;
   QList<quint32> hovered;
-  // The camera of the last hover pick: a frame drawn with another one picks
-  // again under the resting cursor (a frame that only shows the highlight does not).
-  QVector3D hover_position, hover_rotation;
-  float hover_angle = 0.0f;
+  // The picture the last hover pick answered for (the last frame's camera and
+  // size): a frame drawn with another one picks again under the resting
+  // cursor (a frame that only shows the highlight does not).
+  TFrameCamera hover_frame;
+  // The view's scene_frames at the last hover pick: a frame drawn for more than the highlight picks again too.
+  std::uint64_t hover_scene_frames = 0;
   bool frames_watched = false;
 };

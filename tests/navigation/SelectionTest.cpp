@@ -41,6 +41,7 @@ class SceneWidget : public OGLViewWidget {
   // Names through the widget (so the view can draw each stack), or with glLoadName.
   bool names_through_view = true;
   int picking_runs = 0;  // the paint code's runs in GL's selection mode
+  bool red_drawn = true;
 
  protected:
   void drawScene() override {
@@ -49,6 +50,7 @@ class SceneWidget : public OGLViewWidget {
     if (mode == GL_SELECT) ++picking_runs;
     glDisable(GL_LIGHTING);
     for (const Quad& q : kQuads) {
+      if (q.name == 1 && !red_drawn) continue;
       Name(q.name);
       Draw(q);
     }
@@ -104,6 +106,7 @@ class Selection : public testing::Test {
     widget->setDithering(false);
     widget->setCoordinatesVisible(false);
     widget->setCameraPosition(QVector3D(0, 0, 5));
+    BeforeShow();
     QSignalSpy frames(widget, &OGLViewWidget::paintScene);
     top.show();
     ASSERT_TRUE(frames.wait(10000));
@@ -112,12 +115,18 @@ class Selection : public testing::Test {
     Settle();
   }
   ~Selection() override { KeepGLDriverLoaded(); }
+  // What a fixture sets before the view's surface is made.
+  virtual void BeforeShow() {}
 
   static void Settle(int turns = 20) {
     for (int i = 0; i < turns; ++i) {
       QApplication::processEvents(QEventLoop::AllEvents, 10);
       QThread::msleep(5);
     }
+  }
+  static void SettleUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 500 && !done(); ++i) Settle(1);
+    Settle();
   }
   // Where a point of the scene's z = 0 plane shows, in logical pixels.
   QPoint At(float x, float y, float z = 0.0f) const {
@@ -129,6 +138,8 @@ class Selection : public testing::Test {
     const double ndc_y = f * y / d;
     return QPoint(int((ndc_x + 1) / 2 * kW), int((1 - ndc_y) / 2 * kH));
   }
+
+  void ExpectHighlight(int highlight_runs);
 
   QWidget top;
   SceneWidget* widget = nullptr;
@@ -304,19 +315,20 @@ TEST_F(Selection, HoverPicksOncePerFrameUnderAFloodOfMotionAndNotWhileNothingMov
   EXPECT_EQ(widget->picking_runs, 1) << "nothing moves (the highlight's frame neither): no pick";
   // The camera moves under the resting cursor: the red one is there now.
   widget->setCameraPosition(QVector3D(-2, 0, 5));
-  Settle();
+  // After the last pick has been rested (its cost times the pace's rest), however loaded the machine.
+  SettleUntil([&] { return widget->picking_runs >= 2; });
   EXPECT_EQ(widget->picking_runs, 2);
   ASSERT_EQ(hovered.size(), 2);
   EXPECT_EQ(hovered[1][0].value<QList<quint32>>(), (QList<quint32>{1}));
   widget->setCameraPosition(QVector3D(0, 0, 5));
-  Settle();
+  SettleUntil([&] { return hovered.size() >= 3; });
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(widget, &leave);
   ASSERT_EQ(hovered.size(), 4);
   EXPECT_TRUE(hovered[3][0].value<QList<quint32>>().isEmpty());
   if (!OnWayland()) {
     input->MoveTo(At(-1.0f, 0.0f, -1.0f));
-    Settle();
+    SettleUntil([&] { return hovered.size() >= 5; });
     ASSERT_EQ(hovered.size(), 5);
     EXPECT_EQ(hovered[4][0].value<QList<quint32>>(), (QList<quint32>{1}));
     input->MoveTo(QPoint(kW + 10, 10));
@@ -326,9 +338,64 @@ TEST_F(Selection, HoverPicksOncePerFrameUnderAFloodOfMotionAndNotWhileNothingMov
   }
 }
 
+TEST_F(Selection, TheHoveredStackOnceSettledIsObjectAtThere) {
+  widget->setHoverPicking(true);
+  QSignalSpy hovered(widget, &OGLViewWidget::objectHovered);
+  struct Case {
+    const char* what;
+    QPoint at;
+    float camera_x;
+  };
+  const Case cases[] = {
+      {"red", At(-1.0f, 0.0f, -1.0f), 0.0f},
+      {"green, in front of the hidden blue", At(0.9f, 0.0f), 0.0f},
+      {"the nested stack", At(0.0f, 1.4f), 0.0f},
+      {"the background", QPoint(2, kH - 3), 0.0f},
+      {"green, the camera moved under the cursor", At(-1.0f, 0.0f, -1.0f), -2.0f},
+      {"the camera moved back", At(-1.0f, 0.0f, -1.0f), 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    widget->setCameraPosition(QVector3D(c.camera_x, 0, 5));
+    // A flood of moves that ends where the case looks.
+    for (int i = 20; i >= 0; --i) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(c.at + QPoint(i % 4, i % 3)), QPointF(), QPointF(), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(widget, &move);
+    }
+    const int picks = widget->picking_runs;
+    SettleUntil([&] { return widget->picking_runs > picks; });
+    const QList<quint32> shown = hovered.isEmpty() ? QList<quint32>{} : hovered.last()[0].value<QList<quint32>>();
+    EXPECT_EQ(shown, widget->objectAt(c.at));
+  }
+}
+
+TEST_F(Selection, TheProgramsRepaintPicksAgainUnderTheRestingCursorTheHighlightsDoesNot) {
+  widget->setHoverPicking(true);
+  QSignalSpy hovered(widget, &OGLViewWidget::objectHovered);
+  const QPoint red = At(-1.0f, 0.0f, -1.0f);
+  QMouseEvent move(QEvent::MouseMove, QPointF(red), QPointF(), QPointF(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &move);
+  SettleUntil([&] { return hovered.size() == 1; });
+  ASSERT_EQ(hovered.size(), 1);
+  EXPECT_EQ(hovered[0][0].value<QList<quint32>>(), (QList<quint32>{1}));
+  const int picks = widget->picking_runs;
+  Settle();
+  EXPECT_EQ(widget->picking_runs, picks) << "the hovered one's highlight is no new scene";
+  // The scene changes under the cursor; the camera does not.
+  widget->red_drawn = false;
+  widget->update();
+  SettleUntil([&] { return hovered.size() == 2; });
+  ASSERT_EQ(hovered.size(), 2);
+  EXPECT_TRUE(hovered[1][0].value<QList<quint32>>().isEmpty());
+  EXPECT_EQ(widget->objectAt(red), QList<quint32>{});
+}
+
 // --- Highlight
 
-TEST_F(Selection, TheSelectedAndHoveredStacksShowInTheirColoursAndNothingElseChanges) {
+// The same pixels by either way of drawing the highlight: `highlight_runs`
+// of the paint code in a frame with something highlighted.
+void Selection::ExpectHighlight(int highlight_runs) {
   widget->setSelectionColor(QColor(255, 128, 0));
   widget->setHoverColor(QColor(0, 128, 255));
   QSignalSpy runs(widget, &OGLViewWidget::paintScene);
@@ -343,7 +410,7 @@ TEST_F(Selection, TheSelectedAndHoveredStacksShowInTheirColoursAndNothingElseCha
   widget->setSelectedObjects({{2}, {3}});
   runs.clear();
   const QImage selected = widget->grabFrame().convertToFormat(QImage::Format_RGB32);
-  EXPECT_EQ(runs.size(), 2) << "once more for the highlight";
+  EXPECT_EQ(runs.size(), highlight_runs);
   EXPECT_EQ(pixel(selected, green), QColor(255, 128, 0));
   EXPECT_EQ(pixel(selected, red), QColor(255, 0, 0));
   // [3] is selected but hidden: the highlight keeps to the depth the frame drew.
@@ -357,12 +424,17 @@ TEST_F(Selection, TheSelectedAndHoveredStacksShowInTheirColoursAndNothingElseCha
 
   // The hovered one in its colour; the selection colour wins where both are.
   widget->setHoverPicking(true);
-  if (!OnWayland()) {
-    input->MoveTo(red);
-  } else {
-    QTest::mouseMove(widget->view()->OwnSurface(), red);
+  QSignalSpy hovers(widget, &OGLViewWidget::objectHovered);
+  // From elsewhere first: a move to where the cursor already is reports nothing.
+  for (const QPoint to : {QPoint(2, kH - 3), red}) {
+    if (!OnWayland()) {
+      input->MoveTo(to);
+    } else {
+      QTest::mouseMove(widget->view()->OwnSurface(), to);
+    }
+    Settle();
   }
-  Settle();
+  SettleUntil([&] { return !hovers.isEmpty() && hovers.last()[0].value<QList<quint32>>() == QList<quint32>{1}; });
   const QImage hovered = widget->grabFrame().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(pixel(hovered, red), QColor(0, 128, 255));
   EXPECT_EQ(pixel(hovered, green), QColor(255, 128, 0));
@@ -376,6 +448,51 @@ TEST_F(Selection, TheSelectedAndHoveredStacksShowInTheirColoursAndNothingElseCha
   EXPECT_EQ(runs.size(), 1);
   EXPECT_EQ(pixel(own, green), QColor(0, 255, 0));
   EXPECT_TRUE(widget->view()->IsHighlighted({2}));
+}
+
+TEST_F(Selection, TheSelectedAndHoveredStacksShowInTheirColoursAndNothingElseChanges) {
+  // No selection or hover before the surface was made: no stencil asked for, a second run of the paint code.
+  ExpectHighlight(2);
+}
+
+// Selection on before the surface is made: it has a stencil, and the frame's own run marks the highlight.
+class SelectionWithStencil : public Selection {
+ protected:
+  void BeforeShow() override { widget->setSelectionMode(OGLViewWidget::ExtendedSelection); }
+};
+
+TEST_F(SelectionWithStencil, TheHighlightShowsTheSameWithoutASecondRun) {
+  GLint stencil = 0;
+  const QMetaObject::Connection read = QObject::connect(widget, &OGLViewWidget::paintScene,
+                                                        [&] { glGetIntegerv(GL_STENCIL_BITS, &stencil); });
+  widget->grabFrame();
+  QObject::disconnect(read);
+  ASSERT_GE(stencil, 2) << "the surface has the stencil asked for";
+  EXPECT_EQ(widget->view()->StencilBits(), 0) << "the request is the highlight's, not the stored setting";
+  ExpectHighlight(1);
+}
+
+// A stencil the program asked for is its own to draw with: the marks keep out of it.
+class SelectionWithOwnStencil : public Selection {
+ protected:
+  void BeforeShow() override {
+    widget->setSelectionMode(OGLViewWidget::ExtendedSelection);
+    QSurfaceFormat format = widget->format();
+    format.setStencilBufferSize(8);
+    widget->setFormat(format);
+  }
+};
+
+TEST_F(SelectionWithOwnStencil, TheHighlightIsTheSecondRunAndTheStencilStaysThePaintCodes) {
+  GLint stencil_test = GL_TRUE;
+  const QMetaObject::Connection read = QObject::connect(widget, &OGLViewWidget::paintScene,
+                                                        [&] { stencil_test = glIsEnabled(GL_STENCIL_TEST); });
+  widget->setSelectedObjects({{2}});
+  widget->grabFrame();
+  QObject::disconnect(read);
+  EXPECT_EQ(stencil_test, GL_FALSE) << "no marks while the paint code draws";
+  widget->clearSelection();
+  ExpectHighlight(2);
 }
 
 }  // namespace
