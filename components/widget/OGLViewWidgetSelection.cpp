@@ -306,18 +306,23 @@ void OGLViewWidgetPrivate::ClickIfNotDragged(const QMouseEvent& event) {
   s.dragged = false;
   if (!click) return;
   const QPoint at = event.position().toPoint();
-  const QList<quint32> names = widget.objectAt(at);
+  QList<quint32> names = widget.objectAt(at);
   const std::optional<QVector3D> point = widget.worldPointAt(at);
   const Qt::KeyboardModifiers modifiers = event.modifiers();
+  // The picking frame has no models, so a named object behind a model's face
+  // answers there; what the picture shows (faces and names in one ID picture)
+  // decides. Asked only where a model could hide something or be selected.
+  const bool selects_faces = s.face_selection && s.mode != OGLViewWidget::NoSelection;
+  const std::optional<std::pair<int, int>> face =
+      !models.empty() && (selects_faces || !names.isEmpty()) ? VisibleFaceAt(at) : std::nullopt;
+  if (face) names.clear();
   if (s.mode != OGLViewWidget::NoSelection) {
     QList<QList<quint32>> next = s.selected;
     QMap<int, QList<int>> faces = s.faces;
     const bool ctrl = modifiers & Qt::ControlModifier;
     const bool shift = modifiers & Qt::ShiftModifier;
     const bool extend = (ctrl || shift) && s.mode == OGLViewWidget::ExtendedSelection;
-    // What the picture shows there: a model's face in front of any named object wins.
-    const std::optional<std::pair<int, int>> face = s.face_selection ? VisibleFaceAt(at) : std::nullopt;
-    if (face) {
+    if (face && selects_faces) {
       QList<int>& of_model = faces[face->first];
       if (ctrl && of_model.contains(face->second)) {
         of_model.removeAll(face->second);

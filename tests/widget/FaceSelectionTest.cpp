@@ -329,6 +329,24 @@ TEST_F(FaceSelection, ClicksSelectWhatThePictureShowsCtrlTogglesShiftAddsAndTheB
   EXPECT_EQ(widget->selectedFaces(model), QList<int>{r_face});
 }
 
+TEST_F(FaceSelection, AClickOnAFaceInFrontOfANamedObjectIsNotOnThatObject) {
+  widget->setSelectionMode(OGLViewWidget::ExtendedSelection);
+  QSignalSpy clicked(widget, &OGLViewWidget::objectClicked);
+  const QPoint eight_behind_f = At(-0.8f, 0.0f, -0.5f);
+  ASSERT_EQ(widget->objectAt(eight_behind_f), QList<quint32>{8}) << "the picking frame has no models";
+  const QPoint seven = At(0.9f, 0.0f, 0.5f);
+  input->Click(seven);
+  Settle();
+  ASSERT_EQ(widget->selectedObjects(), (Stacks{{7}}));
+  input->Click(eight_behind_f);
+  Settle();
+  ASSERT_EQ(clicked.size(), 2);
+  EXPECT_EQ(clicked[0][0].value<QList<quint32>>(), QList<quint32>{7});
+  EXPECT_TRUE(clicked[1][0].value<QList<quint32>>().isEmpty()) << "F hides [8]";
+  EXPECT_TRUE(widget->selectedObjects().isEmpty()) << "a click on what selects nothing clears";
+  EXPECT_TRUE(widget->selectedFaces().isEmpty()) << "faces are selected only with faceSelection";
+}
+
 TEST_F(FaceSelection, TheRubberBandSelectsTheVisibleFacesWithTheObjects) {
   widget->setSelectionMode(OGLViewWidget::ExtendedSelection);
   widget->setFaceSelection(true);
