@@ -1,0 +1,2 @@
+// The source that the tests' precompiled headers are made for
+// (tests/CMakeLists.txt): nothing of its own.
