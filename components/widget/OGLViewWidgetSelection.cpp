@@ -257,7 +257,9 @@ void OGLViewWidgetPrivate::ScheduleHover() {
       h.hover_frame = v.frame_camera;
       h.hover_scene_frames = v.scene_frames;
       const std::int64_t start = h.hover_clock.nsecsElapsed();
-      const QList<quint32> names = widget.objectAt(*h.hover_at);
+      QList<quint32> names = widget.objectAt(*h.hover_at);
+      // As a click does: where a model could hide the stack, the ID picture decides.
+      if (!names.isEmpty() && !models.empty() && VisibleFaceAt(*h.hover_at)) names.clear();
       h.hover_pace.Picked(start, h.hover_clock.nsecsElapsed());
       if (names == h.hovered) return;
       h.hovered = names;

@@ -345,6 +345,15 @@ TEST_F(FaceSelection, AClickOnAFaceInFrontOfANamedObjectIsNotOnThatObject) {
   EXPECT_TRUE(clicked[1][0].value<QList<quint32>>().isEmpty()) << "F hides [8]";
   EXPECT_TRUE(widget->selectedObjects().isEmpty()) << "a click on what selects nothing clears";
   EXPECT_TRUE(widget->selectedFaces().isEmpty()) << "faces are selected only with faceSelection";
+  // Hover answers as the click does.
+  widget->setHoverPicking(true);
+  QSignalSpy hovered(widget, &OGLViewWidget::objectHovered);
+  input->MoveTo(seven);
+  ASSERT_TRUE(hovered.wait(5000));
+  EXPECT_EQ(hovered.last()[0].value<QList<quint32>>(), QList<quint32>{7});
+  input->MoveTo(eight_behind_f);
+  ASSERT_TRUE(hovered.wait(5000));
+  EXPECT_TRUE(hovered.last()[0].value<QList<quint32>>().isEmpty()) << "F hides [8]";
 }
 
 TEST_F(FaceSelection, TheRubberBandSelectsTheVisibleFacesWithTheObjects) {
