@@ -65,6 +65,35 @@ TEST_F(TViewer, AGivenFileIsFittedAndTheStatusBarNamesWhatIsUnderTheCursor) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.UnderCursor().isEmpty(); }, 5000));
 }
 
+// A click as the widget gets it (in process, on X11 and Wayland alike).
+void ClickAt(QWidget& widget, QPoint pos) {
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, QPointF(pos), QPointF(widget.mapToGlobal(pos)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+  }
+}
+
+TEST_F(TViewer, WithSelectFacesAClickSelectsTheFaceThereAndShowsIt) {
+  window.Open({QString::fromStdString(folder.Write("cube.obj", CubeObj()))});
+  WaitForLoads();
+  TModelView& view = window.View();
+  const QPoint centre(view.width() / 2, view.height() / 2);
+  const std::optional<OGLFaceHit> hit = view.faceAt(centre);
+  ASSERT_TRUE(hit);
+  ClickAt(view, centre);
+  EXPECT_TRUE(view.selectedFaces().isEmpty()) << "off by default: clicks only turn and pick";
+  window.SelectFacesAction().trigger();
+  ClickAt(view, centre);
+  EXPECT_EQ(view.selectedFaces(hit->model), QList<int>{hit->face});
+  EXPECT_EQ(window.Selected(), "1 face selected");
+  const QImage frame = view.grabFrame();
+  EXPECT_EQ(frame.pixel(centre * (double(frame.width()) / view.width())) & RGB_MASK,
+            view.selectionColor().rgb() & RGB_MASK);
+  view.clearSelection();
+  EXPECT_TRUE(window.Selected().isEmpty());
+}
+
 TEST_F(TViewer, DroppedFilesOpenAndABrokenOneIsOneLineThatLeavesTheOthers) {
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder.Write("cube.obj", CubeObj()))),

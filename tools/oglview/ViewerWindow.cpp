@@ -21,7 +21,8 @@ void TModelView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 TViewerWindow::TViewerWindow()
-    : view_(new TModelView(this)), under_(new QLabel(this)), progress_(new QProgressBar(this)) {
+    : view_(new TModelView(this)), under_(new QLabel(this)), selected_(new QLabel(this)),
+      progress_(new QProgressBar(this)) {
   setWindowTitle("oglview");
   setAcceptDrops(true);
   view_->setCoordinatesVisible(false);
@@ -65,7 +66,20 @@ TViewerWindow::TViewerWindow()
   connect(view_, &OGLViewWidget::canUndoViewChanged, undo, &QAction::setEnabled);
   connect(view_, &OGLViewWidget::canRedoViewChanged, redo, &QAction::setEnabled);
 
+  QMenu* selectMenu = menuBar()->addMenu(tr("&Select"));
+  select_faces_ = selectMenu->addAction(tr("Select &faces"));
+  select_faces_->setCheckable(true);
+  select_faces_->setShortcut(QKeySequence(Qt::Key_S));
+  connect(select_faces_, &QAction::toggled, this, [this](bool on) {
+    // Clicks select (Ctrl toggles, Shift adds) and drags still turn the view.
+    view_->setSelectionMode(on ? OGLViewWidget::ExtendedSelection : OGLViewWidget::NoSelection);
+    view_->setFaceSelection(on);
+  });
+  selectMenu->addAction(tr("&Clear selection"), QKeySequence(Qt::Key_Escape), view_, &OGLViewWidget::clearSelection);
+  connect(view_, &OGLViewWidget::selectionChanged, this, &TViewerWindow::ShowSelected);
+
   statusBar()->addWidget(under_, 1);
+  statusBar()->addPermanentWidget(selected_);
   progress_->setRange(0, 100);
   progress_->setMaximumWidth(200);
   progress_->hide();
@@ -123,6 +137,16 @@ void TViewerWindow::ShowUnder(QPoint pos) {
 }
 
 QString TViewerWindow::UnderCursor() const { return under_->text(); }
+
+void TViewerWindow::ShowSelected() {
+  qsizetype faces = 0;
+  for (const QList<int>& of_model : view_->selectedFaces()) faces += of_model.size();
+  selected_->setText(faces == 0   ? QString()
+                     : faces == 1 ? tr("1 face selected")
+                                  : tr("%1 faces selected").arg(faces));
+}
+
+QString TViewerWindow::Selected() const { return selected_->text(); }
 
 void TViewerWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls()) event->acceptProposedAction();

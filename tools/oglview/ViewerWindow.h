@@ -1,6 +1,7 @@
 // oglview's window: the models in a view with navigation, File→Open and
-// dropped files read off the GUI thread with progress, and a status bar with
-// the file, face and point under the cursor.
+// dropped files read off the GUI thread with progress, faces selected by
+// clicks (Select→Select faces), and a status bar with the file, face and
+// point under the cursor and how many faces are selected.
 #pragma once
 
 #include <QHash>
@@ -8,6 +9,7 @@
 
 #include "components/OGLViewWidget.h"
 
+class QAction;
 class QLabel;
 class QProgressBar;
 
@@ -35,6 +37,10 @@ class TViewerWindow : public QMainWindow {
   TModelView& View() const { return *view_; }
   // The file, face and point under the cursor; empty off the models.
   QString UnderCursor() const;
+  // How many faces are selected; empty with none.
+  QString Selected() const;
+  // Select→Select faces: clicks select the models' faces.
+  QAction& SelectFacesAction() const { return *select_faces_; }
   // Whether files are being read.
   bool IsLoading() const { return loading_ > 0; }
 
@@ -46,10 +52,13 @@ class TViewerWindow : public QMainWindow {
   void ChooseFiles();
   void ShowUnder(QPoint pos);
   void LoadEnded();
+  void ShowSelected();
 
   TModelView* view_;
   QLabel* under_;
+  QLabel* selected_;
   QProgressBar* progress_;
+  QAction* select_faces_;
   QHash<int, QString> names_;  // by model id
   int loading_ = 0;
 };
