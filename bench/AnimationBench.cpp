@@ -21,6 +21,7 @@
 
 #include "bench/BaselineGLWindow.h"
 #include "bench/DemoScene.h"
+#include "bench/Median.h"
 #include "components/OGLViewWidget.h"
 
 namespace {
@@ -70,9 +71,7 @@ TRun Measure(const std::function<void()>& start, const std::function<void()>& st
   for (std::size_t i = 1; i < log.stamps.size(); ++i)
     intervals.push_back(double(log.stamps[i] - log.stamps[i - 1]) * 1e-6);
   if (!intervals.empty()) {
-    std::vector<double> sorted = intervals;
-    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-    run.median_ms = sorted[sorted.size() / 2];
+    run.median_ms = Median(intervals);
     const auto near = std::count_if(intervals.begin(), intervals.end(),
                                     [&](double i) { return std::abs(i - run.median_ms) <= 2.0; });
     run.within_2ms = double(near) / double(intervals.size());
@@ -89,11 +88,6 @@ class TAnimatedGLWindow : public TBaselineGLWindow {
     setFormat(f);
   }
 };
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 void Print(const char* name, const std::vector<TRun>& runs) {
   std::vector<double> fps, median, within, cpu;

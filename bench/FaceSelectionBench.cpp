@@ -24,6 +24,7 @@
 #include <numeric>
 #include <vector>
 
+#include "bench/Median.h"
 #include "bench/SphereMesh.h"
 #include "components/OGLCam.h"
 #include "components/OGLModel.h"
@@ -130,8 +131,7 @@ void BM_FacePickAgainstFrame(benchmark::State& state) {
     ratios.push_back(Seconds(picked) / Seconds(frame));
     frame_total += Seconds(frame);
   }
-  std::sort(ratios.begin(), ratios.end());
-  state.counters["median_ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+  state.counters["median_ratio"] = Median(ratios);
   state.counters["frame_ms"] = ratios.empty() ? 0.0 : 1e3 * frame_total / double(ratios.size());
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/DemoScene.h"
+#include "bench/Median.h"
 #include "components/figure/TiledRender.h"
 #include "platform/gl/Surface.h"
 
@@ -97,11 +98,6 @@ void BM_WindowFrames(benchmark::State& state) {
   state.counters["frames"] = TilesOf(side);
 }
 BENCHMARK(BM_WindowFrames)->Arg(4096)->Arg(16384)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/DemoScene.h"
+#include "bench/Median.h"
 #include "components/OGLViewWidget.h"
 
 namespace {
@@ -25,11 +26,6 @@ struct TRun {
   double median_ms = 0;
   double within_2ms = 0;
 };
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 TRun Summary(const std::vector<qint64>& stamps) {
   TRun run;

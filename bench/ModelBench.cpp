@@ -15,6 +15,7 @@
 #include <map>
 #include <random>
 
+#include "bench/Median.h"
 #include "bench/SphereMesh.h"
 #include "components/model/ModelBvh.h"
 #include "components/model/ModelLoad.h"
@@ -53,11 +54,6 @@ double Seconds(const std::function<void()>& run) {
   const auto start = std::chrono::steady_clock::now();
   run();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 // A: LoadModelFile (importer process, pipe, checks, bounds). B: the importer's

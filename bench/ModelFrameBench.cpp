@@ -17,6 +17,7 @@
 #include <map>
 #include <vector>
 
+#include "bench/Median.h"
 #include "bench/SphereMesh.h"
 #include "components/OGLView.h"
 #include "components/OGLViewWidget.h"
@@ -122,9 +123,8 @@ void BM_ModelFrame(benchmark::State& state) {
     plain_total += theirs;
     ratios.push_back(theirs / ours);
   }
-  std::nth_element(ratios.begin(), ratios.begin() + long(ratios.size() / 2), ratios.end());
   // Above 1: the widget's frame is the quicker.
-  state.counters["speed_ratio_median"] = ratios[ratios.size() / 2];
+  state.counters["speed_ratio_median"] = Median(ratios);
   state.counters["view_ms"] = 1e3 * view_total / double(ratios.size());
   state.counters["plain_ms"] = 1e3 * plain_total / double(ratios.size());
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/DemoScene.h"
+#include "bench/Median.h"
 #include "components/OGLCam.h"
 #include "components/OGLNavigation.h"
 #include "components/OGLView.h"
@@ -95,11 +96,6 @@ struct Rig {
     return view->swapped - start;
   }
 };
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 void BM_MouseMoveToSwappedFrame(benchmark::State& state) {
   Rig rig;

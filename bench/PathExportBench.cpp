@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/Median.h"
 #include "components/OGLCameraPath.h"
 #include "components/OGLViewWidget.h"
 
@@ -88,11 +89,6 @@ double Pictures(OGLViewWidget& widget, bool encoded) {
     }
   }
   return clock.nsecsElapsed() * 1e-9;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace

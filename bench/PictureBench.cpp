@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/DemoScene.h"
+#include "bench/Median.h"
 #include "components/OGLView.h"
 #include "components/OGLViewWidget.h"
 
@@ -83,11 +84,6 @@ void BM_ScreenFrames(benchmark::State& state) {
   state.counters["frames"] = TilesOf(side);
 }
 BENCHMARK(BM_ScreenFrames)->Arg(4096)->Arg(16384)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 }  // namespace
 

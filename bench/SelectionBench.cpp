@@ -29,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/Median.h"
 #include "components/OGLCam.h"
 #include "components/OGLView.h"
 #include "components/view/OGLViewPrivate.h"
@@ -182,8 +183,7 @@ void BM_QueryAgainstFrame(benchmark::State& state) {
     ratios.push_back(Seconds(queried) / Seconds(frame));
     frame_total += Seconds(frame);
   }
-  std::sort(ratios.begin(), ratios.end());
-  state.counters["median_ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+  state.counters["median_ratio"] = Median(ratios);
   state.counters["frame_ms"] = ratios.empty() ? 0.0 : 1e3 * frame_total / double(ratios.size());
 }
 
@@ -253,9 +253,8 @@ void BM_HoverAgainstFrames(benchmark::State& state) {
     costs.push_back(hovering / plain - 1.0);
   }
   rig.camera.Rotation()->PutY(0.0f);
-  std::sort(costs.begin(), costs.end());
   // Hover's time over the frames' time without it.
-  state.counters["median_cost"] = costs.empty() ? 0.0 : costs[costs.size() / 2];
+  state.counters["median_cost"] = Median(costs);
   state.counters["picks_per_frame"] = hover_frames ? double(picks) / double(hover_frames) : 0.0;
 }
 
@@ -297,8 +296,7 @@ void BM_HighlightAgainstFrame(benchmark::State& state) {
   }
   d.stencil_bits = stencil_bits;
   view.SetHighlighted({}, std::nullopt);
-  std::sort(ratios.begin(), ratios.end());
-  state.counters["median_ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+  state.counters["median_ratio"] = Median(ratios);
 }
 
 // Block pairs a size: enough for a median on a loaded machine, a few minutes
