@@ -71,24 +71,14 @@ bool TWidgetInputRelay::eventFilter(QObject* watched, QEvent* event) {
       QCoreApplication::sendEvent(&widget_, &relayed);
       break;
     }
-    case QEvent::NativeGesture: {
-      // The widget's part handles them in place: a gesture event has no public copy.
-      if (widget_.d_->NativeGesture(static_cast<const QNativeGestureEvent&>(*event), offset)) {
-        event->accept();
-        return true;
-      }
-      break;
-    }
+    case QEvent::NativeGesture:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-    case QEvent::TouchCancel: {
-      if (widget_.d_->Touch(static_cast<const QTouchEvent&>(*event), offset)) {
-        event->accept();
-        return true;
-      }
+    case QEvent::TouchCancel:
+      // The widget's part handles them in place: a gesture event has no public copy.
+      if (widget_.d_->GestureOrTouch(*event, offset)) return true;
       break;
-    }
     default: break;
   }
   // The view's own input (its published events) sees them as well.
@@ -179,25 +169,7 @@ bool OGLViewWidget::event(QEvent* event) {
   // Any press takes the camera back from a playing path, whatever a subclass's handlers do.
   const QEvent::Type type = event->type();
   if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::TouchBegin) d_->StopPath();
-  switch (event->type()) {
-    case QEvent::NativeGesture:
-      if (d_->NativeGesture(static_cast<const QNativeGestureEvent&>(*event), QPointF())) {
-        event->accept();
-        return true;
-      }
-      break;
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-      // Accepted, so that Qt makes no mouse events of them as well.
-      if (d_->Touch(static_cast<const QTouchEvent&>(*event), QPointF())) {
-        event->accept();
-        return true;
-      }
-      break;
-    default: break;
-  }
+  if (d_->GestureOrTouch(*event, QPointF())) return true;
   return QWidget::event(event);
 }
 

@@ -120,6 +120,21 @@ bool OGLViewWidgetPrivate::NativeGesture(const QNativeGestureEvent& event, QPoin
   }
 }
 
+bool OGLViewWidgetPrivate::GestureOrTouch(QEvent& event, QPointF offset) {
+  bool used = false;
+  switch (event.type()) {
+    case QEvent::NativeGesture: used = NativeGesture(static_cast<const QNativeGestureEvent&>(event), offset); break;
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: used = Touch(static_cast<const QTouchEvent&>(event), offset); break;
+    default: break;
+  }
+  // Accepted, so that Qt makes no mouse events of a used touch as well.
+  if (used) event.accept();
+  return used;
+}
+
 bool OGLViewWidgetPrivate::Touch(const QTouchEvent& event, QPointF offset) {
   if (!navigation.Enabled()) return false;
   const QList<QEventPoint>& points = event.points();

@@ -174,6 +174,9 @@ class OGLViewWidgetPrivate {
   // logical pixels; each returns whether it used the event.
   bool NativeGesture(const QNativeGestureEvent& event, QPointF offset);
   bool Touch(const QTouchEvent& event, QPointF offset);
+  // Either of the two above by the event's type, accepting what it used:
+  // from the widget itself and relayed from the view's own window alike.
+  bool GestureOrTouch(QEvent& event, QPointF offset);
   bool NumberPadKey(const QKeyEvent& event);
   // A left press on an axis's end of the axes gizmo: the standard view from that axis.
   bool GizmoPress(const QMouseEvent& event);
