@@ -161,23 +161,15 @@ void TOGLView::SetHighlightedFaces(TOGLModel* model, std::vector<int> faces) {
 }
 
 void TOGLViewPrivate::DrawFaceHighlight() {
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
-  q.ApplyCamera();
-  glMatrixMode(GL_MODELVIEW);
-  glEnable(GL_DEPTH_TEST);
-  // The same vertices through the same matrices: LEQUAL passes where the
-  // model's own run drew; the small offset covers a driver whose depths of a
-  // shorter index list differ in the last bit.
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
+  PushDrawOver();
+  // The small offset covers a driver whose depths of a shorter index list
+  // differ in the last bit from the model's own run.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_POLYGON_OFFSET_LINE);
   glEnable(GL_POLYGON_OFFSET_POINT);
   glPolygonOffset(-1.0f, -1.0f);
   glDisable(GL_LIGHTING);
   glDisable(GL_FOG);
-  glDisable(GL_BLEND);
-  glDisable(GL_DITHER);
   glDisable(GL_TEXTURE_1D);
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_COLOR_MATERIAL);

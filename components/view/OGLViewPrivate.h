@@ -223,6 +223,10 @@ class TOGLViewPrivate {
   void NamesChanged();
   /// After a frame's paint code: draws the highlighted stacks again in their colours.
   void DrawHighlight();
+  // Pushes every attribute and sets what drawing again over the frame needs:
+  // its camera, the depth test at LEQUAL without depth writes, no blending
+  // or dithering. The caller pops.
+  void PushDrawOver();
   /// The highlight by stencil marks (OGLViewHighlight.cpp): while the frame's
   /// paint code runs, each stack's fragments leave its mark (1 selected, 2
   /// hovered, 0 neither) in the stencil, and one quad a colour fills the

@@ -161,19 +161,23 @@ void TOGLViewPrivate::NamesChanged() {
 
 // --- Highlight
 
-void TOGLViewPrivate::DrawHighlight() {
-  // Only paint code that names through the view can be drawn by stack.
-  if (!names_through_view) return;
+void TOGLViewPrivate::PushDrawOver() {
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   q.ApplyCamera();
   glMatrixMode(GL_MODELVIEW);
   glEnable(GL_DEPTH_TEST);
   // The same vertices through the same matrices give the same depths (GL's
-  // invariance rules), so LEQUAL passes exactly where the first run drew.
+  // invariance rules), so LEQUAL passes exactly where the frame drew them.
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_DITHER);
+}
+
+void TOGLViewPrivate::DrawHighlight() {
+  // Only paint code that names through the view can be drawn by stack.
+  if (!names_through_view) return;
+  PushDrawOver();
   FullFog();
   q.EnableLights();
   q.SetDefaultMaterial();
