@@ -8,22 +8,13 @@
 #include <cmath>
 
 #include "components/OGLNavigationMath.h"
+#include "tests/navigation/CameraMatrices.h"
 
 namespace {
 
 using namespace navigation;
-
-QVector3D Q(const TPoint3D& v) { return QVector3D(float(v.x), float(v.y), float(v.z)); }
-
-// Rz · Rx · Ry · T(-p), as ApplyCamera multiplies them.
-QMatrix4x4 EyeMatrix(const TEyePose& eye) {
-  QMatrix4x4 m;
-  m.rotate(float(eye.rotation.z), 0, 0, 1);
-  m.rotate(float(eye.rotation.x), 1, 0, 0);
-  m.rotate(float(eye.rotation.y), 0, 1, 0);
-  m.translate(-Q(eye.position));
-  return m;
-}
+using camera_test::EyeMatrix;
+using camera_test::Q;
 
 QVector3D InEye(const TEyePose& eye, const TPoint3D& world) { return EyeMatrix(eye).map(Q(world)); }
 
