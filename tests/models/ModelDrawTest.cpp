@@ -88,98 +88,91 @@ TOGLModel& Loaded(TOGLModel& model, const TScratchFolder& folder, const std::str
   return model;
 }
 
-TEST(ModelDraw, TheFilesColoursWhereTheModelIsAndNothingElse) {
-  for (const TPathCase& c : kPaths) {
-    SCOPED_TRACE(c.what);
-    TDrawnSurface drawn;
-    TScratchFolder folder;
-    TOGLModel model(nullptr);
-    Loaded(model, folder, "square.ply", RedSquarePly(), c.path);
-    DrawFrame(model);
-    ASSERT_TRUE(TOGLModelPrivate::Of(model).drawing_);
-    EXPECT_EQ(TOGLModelPrivate::Of(model).drawing_->UsesBuffers(), c.buffers);
-    EXPECT_EQ(PixelAt(32, 32), (TRgb{255, 0, 0}));
-    EXPECT_EQ(PixelAt(2, 2), (TRgb{0, 0, 0}));
-    EXPECT_EQ(PixelAt(60, 60), (TRgb{0, 0, 0}));
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+// A model drawn on a surface of its own, by each drawing path.
+class ModelDrawOn : public testing::TestWithParam<TPathCase> {
+ protected:
+  void Load(const std::string& name, const std::string& bytes) { Loaded(model, folder, name, bytes, GetParam().path); }
 
-    // Moved right by 0.75: the square spans x in [0.25, 1.25], the pixels 40 and up.
-    model.Position()->PutX(0.75f);
-    DrawFrame(model);
-    EXPECT_EQ(PixelAt(20, 32), (TRgb{0, 0, 0}));
-    EXPECT_EQ(PixelAt(50, 32), (TRgb{255, 0, 0}));
-    // Hidden: nothing.
-    model.SetVisible(false);
-    DrawFrame(model);
-    EXPECT_EQ(PixelAt(50, 32), (TRgb{0, 0, 0}));
-    model.ReleaseGL();
-  }
+  TDrawnSurface drawn;
+  TScratchFolder folder;
+  TOGLModel model{nullptr};
+};
+
+TEST_P(ModelDrawOn, TheFilesColoursWhereTheModelIsAndNothingElse) {
+  Load("square.ply", RedSquarePly());
+  DrawFrame(model);
+  ASSERT_TRUE(TOGLModelPrivate::Of(model).drawing_);
+  EXPECT_EQ(TOGLModelPrivate::Of(model).drawing_->UsesBuffers(), GetParam().buffers);
+  EXPECT_EQ(PixelAt(32, 32), (TRgb{255, 0, 0}));
+  EXPECT_EQ(PixelAt(2, 2), (TRgb{0, 0, 0}));
+  EXPECT_EQ(PixelAt(60, 60), (TRgb{0, 0, 0}));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  // Moved right by 0.75: the square spans x in [0.25, 1.25], the pixels 40 and up.
+  model.Position()->PutX(0.75f);
+  DrawFrame(model);
+  EXPECT_EQ(PixelAt(20, 32), (TRgb{0, 0, 0}));
+  EXPECT_EQ(PixelAt(50, 32), (TRgb{255, 0, 0}));
+  // Hidden: nothing.
+  model.SetVisible(false);
+  DrawFrame(model);
+  EXPECT_EQ(PixelAt(50, 32), (TRgb{0, 0, 0}));
+  model.ReleaseGL();
 }
 
-TEST(ModelDraw, AFileWithoutColoursTakesTheModelsColour) {
-  for (const TPathCase& c : kPaths) {
-    SCOPED_TRACE(c.what);
-    TDrawnSurface drawn;
-    TScratchFolder folder;
-    TOGLModel model(nullptr);
-    Loaded(model, folder, "square.obj", PlainSquareObj(), c.path);
-    model.SetColor(clBlue);
-    DrawFrame(model);
-    EXPECT_EQ(PixelAt(32, 32), (TRgb{0, 0, 255}));
-    model.ReleaseGL();
-  }
+TEST_P(ModelDrawOn, AFileWithoutColoursTakesTheModelsColour) {
+  Load("square.obj", PlainSquareObj());
+  model.SetColor(clBlue);
+  DrawFrame(model);
+  EXPECT_EQ(PixelAt(32, 32), (TRgb{0, 0, 255}));
+  model.ReleaseGL();
 }
 
 // Lit by light 0 from +z: facing it, full red; turned away about Y, only the
 // global ambient (0.2) of the colour.
-TEST(ModelDraw, TheLightingSetBeforeLightsTheModelsColours) {
-  for (const TPathCase& c : kPaths) {
-    SCOPED_TRACE(c.what);
-    TDrawnSurface drawn;
-    TScratchFolder folder;
-    TOGLModel model(nullptr);
-    Loaded(model, folder, "square.ply", RedSquarePly(), c.path);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    DrawFrame(model);
-    EXPECT_GE(PixelAt(32, 32)[0], 250);
-    model.Rotation()->PutY(180.0f);
-    DrawFrame(model);
-    const TRgb away = PixelAt(32, 32);
-    EXPECT_NEAR(away[0], 51, 3);
-    EXPECT_EQ(away[1], 0);
-    glDisable(GL_LIGHTING);
-    model.ReleaseGL();
-  }
+TEST_P(ModelDrawOn, TheLightingSetBeforeLightsTheModelsColours) {
+  Load("square.ply", RedSquarePly());
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  DrawFrame(model);
+  EXPECT_GE(PixelAt(32, 32)[0], 250);
+  model.Rotation()->PutY(180.0f);
+  DrawFrame(model);
+  const TRgb away = PixelAt(32, 32);
+  EXPECT_NEAR(away[0], 51, 3);
+  EXPECT_EQ(away[1], 0);
+  glDisable(GL_LIGHTING);
+  model.ReleaseGL();
 }
 
 // What the frame set before the model is what it finds after it.
-TEST(ModelDraw, LeavesTheStateAsItFoundIt) {
-  for (const TPathCase& c : kPaths) {
-    SCOPED_TRACE(c.what);
-    TDrawnSurface drawn;
-    TScratchFolder folder;
-    TOGLModel model(nullptr);
-    Loaded(model, folder, "square.ply", RedSquarePly(), c.path);
-    DrawFrame(model);
-    glMatrixMode(GL_PROJECTION);  // where the view's frame leaves it
-    glColor4f(0.25f, 0.5f, 0.75f, 1.0f);
-    model.Draw();
-    EXPECT_EQ(Integer(GL_MATRIX_MODE), GL_PROJECTION);
-    EXPECT_EQ(glIsEnabled(GL_COLOR_MATERIAL), GL_FALSE);
-    EXPECT_EQ(glIsEnabled(GL_NORMALIZE), GL_FALSE);
-    EXPECT_EQ(glIsEnabled(GL_VERTEX_ARRAY), GL_FALSE);
-    EXPECT_EQ(glIsEnabled(GL_COLOR_ARRAY), GL_FALSE);
-    EXPECT_EQ(Integer(0x8894 /* GL_ARRAY_BUFFER_BINDING */), 0);
-    GLfloat colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    EXPECT_FLOAT_EQ(colour[1], 0.5f);
-    glMatrixMode(GL_MODELVIEW);
-    EXPECT_EQ(Integer(GL_MODELVIEW_STACK_DEPTH), 1);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    model.ReleaseGL();
-  }
+TEST_P(ModelDrawOn, LeavesTheStateAsItFoundIt) {
+  Load("square.ply", RedSquarePly());
+  DrawFrame(model);
+  glMatrixMode(GL_PROJECTION);  // where the view's frame leaves it
+  glColor4f(0.25f, 0.5f, 0.75f, 1.0f);
+  model.Draw();
+  EXPECT_EQ(Integer(GL_MATRIX_MODE), GL_PROJECTION);
+  EXPECT_EQ(glIsEnabled(GL_COLOR_MATERIAL), GL_FALSE);
+  EXPECT_EQ(glIsEnabled(GL_NORMALIZE), GL_FALSE);
+  EXPECT_EQ(glIsEnabled(GL_VERTEX_ARRAY), GL_FALSE);
+  EXPECT_EQ(glIsEnabled(GL_COLOR_ARRAY), GL_FALSE);
+  EXPECT_EQ(Integer(0x8894 /* GL_ARRAY_BUFFER_BINDING */), 0);
+  GLfloat colour[4];
+  glGetFloatv(GL_CURRENT_COLOR, colour);
+  EXPECT_FLOAT_EQ(colour[1], 0.5f);
+  glMatrixMode(GL_MODELVIEW);
+  EXPECT_EQ(Integer(GL_MODELVIEW_STACK_DEPTH), 1);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  model.ReleaseGL();
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, ModelDrawOn, testing::ValuesIn(kPaths),
+                         [](const testing::TestParamInfo<TPathCase>& param_info) {
+                           std::string name = param_info.param.what;
+                           std::erase(name, ' ');
+                           return name;
+                         });
 
 // A model that outlives its context's currency frees nothing it cannot.
 TEST(ModelDraw, AModelDestroyedWithoutAContextCurrentIsHarmless) {
