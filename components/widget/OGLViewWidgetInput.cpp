@@ -169,7 +169,17 @@ bool OGLViewWidget::event(QEvent* event) {
   // Any press takes the camera back from a playing path, whatever a subclass's handlers do.
   const QEvent::Type type = event->type();
   if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::TouchBegin) d_->StopPath();
-  if (d_->GestureOrTouch(*event, QPointF())) return true;
+  switch (type) {
+    // Only these: QWidget's destructor still sends events, after the private part is gone.
+    case QEvent::NativeGesture:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+      if (d_->GestureOrTouch(*event, QPointF())) return true;
+      break;
+    default: break;
+  }
   return QWidget::event(event);
 }
 
